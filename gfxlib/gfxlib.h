@@ -1,0 +1,9 @@
+// The graphics utility library: one header for all of it.
+#pragma once
+
+#include "gfxlib/common.h"
+#include "gfxlib/pixel/color_rgba.h"
+#include "gfxlib/pixel/pixel_format.h"
+#include "gfxlib/pixel/surface_view.h"
+#include "gfxlib/pixel/pixel_codec.h"
+#include "gfxlib/texture/decoded_image.h"
