@@ -21,25 +21,18 @@ void Select(CD3DBaseApp&) {
     selectedPoint = point;
 }
 
-void ScaleUp(CD3DBaseApp&) {
-    float& scale = pointScale[selectedPoint];
-    if (scale < kScaleUpperLimit) scale += kScaleStep;
+void StepUp(float& value, float limit, float step) {
+    if (value < limit) value += step;
 }
 
-void ScaleDown(CD3DBaseApp&) {
-    float& scale = pointScale[selectedPoint];
-    if (scale > kScaleLowerLimit) scale -= kScaleStep;
+void StepDown(float& value, float limit, float step) {
+    if (value > limit) value -= step;
 }
 
-void AlphaUp(CD3DBaseApp&) {
-    float& alpha = pointAlpha[selectedPoint];
-    if (alpha < kAlphaUpperLimit) alpha += kAlphaStep;
-}
-
-void AlphaDown(CD3DBaseApp&) {
-    float& alpha = pointAlpha[selectedPoint];
-    if (alpha > kAlphaLowerLimit) alpha -= kAlphaStep;
-}
+void ScaleUp(CD3DBaseApp&) { StepUp(pointScale[selectedPoint], kScaleUpperLimit, kScaleStep); }
+void ScaleDown(CD3DBaseApp&) { StepDown(pointScale[selectedPoint], kScaleLowerLimit, kScaleStep); }
+void AlphaUp(CD3DBaseApp&) { StepUp(pointAlpha[selectedPoint], kAlphaUpperLimit, kAlphaStep); }
+void AlphaDown(CD3DBaseApp&) { StepDown(pointAlpha[selectedPoint], kAlphaLowerLimit, kAlphaStep); }
 
 struct KeyBinding {
     WPARAM key;
