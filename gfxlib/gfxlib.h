@@ -6,4 +6,6 @@
 #include "gfxlib/pixel/pixel_format.h"
 #include "gfxlib/pixel/surface_view.h"
 #include "gfxlib/pixel/pixel_codec.h"
+#include "gfxlib/pixel/surface_copy.h"
+#include "gfxlib/pixel/mip_chain.h"
 #include "gfxlib/texture/decoded_image.h"
