@@ -11,5 +11,7 @@
 #include "gfxlib/pixel/yuv_codec.h"
 #include "gfxlib/pixel/dxt_codec.h"
 #include "gfxlib/pixel/dxt_block.h"
+#include "gfxlib/pixel/surface_copy.h"
+#include "gfxlib/pixel/mip_chain.h"
 #include "gfxlib/texture/decoded_image.h"
 #include "gfxlib/math/matrix_math.h"
