@@ -37,6 +37,11 @@ public:
         pos_ += (UINT)count;
         return p;
     }
+    bool PeekByte(BYTE* value) const {
+        if (pos_ >= size_) return false;
+        *value = data_[pos_];
+        return true;
+    }
     bool ReadByte(BYTE* value) {
         if (pos_ >= size_) return false;
         *value = data_[pos_++];
