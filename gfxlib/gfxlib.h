@@ -7,3 +7,4 @@
 #include "gfxlib/pixel/surface_view.h"
 #include "gfxlib/pixel/pixel_codec.h"
 #include "gfxlib/texture/decoded_image.h"
+#include "gfxlib/texture/texture_fitting.h"
