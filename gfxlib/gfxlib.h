@@ -8,3 +8,4 @@
 #include "gfxlib/pixel/pixel_codec.h"
 #include "gfxlib/texture/decoded_image.h"
 #include "gfxlib/texture/texture_fitting.h"
+#include "gfxlib/text/sprite_drawer.h"
