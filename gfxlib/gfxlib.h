@@ -9,3 +9,5 @@
 #include "gfxlib/texture/decoded_image.h"
 #include "gfxlib/texture/texture_fitting.h"
 #include "gfxlib/text/sprite_drawer.h"
+#include "gfxlib/texture/mapped_file.h"
+#include "gfxlib/texture/texture_loader.h"

@@ -12,7 +12,7 @@ struct Vector2 {
 // Interface identifier answered by SpriteDrawer::QueryInterface.
 extern const GUID IID_SpriteDrawer;
 
-class SpriteDrawer : public IUnknown {
+class SpriteDrawer final : public IUnknown {
 public:
     HRESULT QueryInterface(REFIID riid, void** object) override;
     ULONG AddRef() override;
