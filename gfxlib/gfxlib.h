@@ -15,3 +15,7 @@
 #include "gfxlib/pixel/mip_chain.h"
 #include "gfxlib/texture/decoded_image.h"
 #include "gfxlib/math/matrix_math.h"
+#include "gfxlib/texture/texture_fitting.h"
+#include "gfxlib/text/sprite_drawer.h"
+#include "gfxlib/texture/mapped_file.h"
+#include "gfxlib/texture/texture_loader.h"
