@@ -6,6 +6,9 @@
 
 namespace {
 
+using pixel_layout::FieldChannel;
+using pixel_layout::PackedField;
+
 // Units are little-endian, like the machines this library runs on.
 template <unsigned BYTES>
 inline uint32_t LoadUnit(const BYTE* p) {
@@ -59,7 +62,7 @@ inline void SetChannel(ColorRGBA& c, float value) {
 }
 
 // Fields I and up of the layout, unrolled at compile time.
-template <const PackedLayout& LAYOUT, unsigned I = 0>
+template <const pixel_layout::PackedLayout& LAYOUT, unsigned I = 0>
 inline void DecodeFields(uint32_t unit, ColorRGBA& c) {
     if constexpr (I < LAYOUT.fieldCount) {
         constexpr PackedField F = LAYOUT.fields[I];
@@ -74,7 +77,7 @@ inline void DecodeFields(uint32_t unit, ColorRGBA& c) {
     }
 }
 
-template <const PackedLayout& LAYOUT, unsigned I = 0>
+template <const pixel_layout::PackedLayout& LAYOUT, unsigned I = 0>
 inline uint32_t EncodeFields(const ColorRGBA& c, float offset) {
     if constexpr (I < LAYOUT.fieldCount) {
         constexpr PackedField F = LAYOUT.fields[I];
@@ -94,7 +97,7 @@ inline uint32_t EncodeFields(const ColorRGBA& c, float offset) {
 
 }  // namespace
 
-template <const PackedLayout& LAYOUT>
+template <const pixel_layout::PackedLayout& LAYOUT>
 void PackedRowCodec<LAYOUT>::DecodeRow(DWORD y, DWORD z, ColorRGBA* out) {
     constexpr unsigned UNIT = LAYOUT.unitBytes;
     const BYTE* row = RowAddress(*this, y, z);
@@ -108,7 +111,7 @@ void PackedRowCodec<LAYOUT>::DecodeRow(DWORD y, DWORD z, ColorRGBA* out) {
     if (LAYOUT.keyed && colorKeyEnabled) ApplyColorKey(out);
 }
 
-template <const PackedLayout& LAYOUT>
+template <const pixel_layout::PackedLayout& LAYOUT>
 void PackedRowCodec<LAYOUT>::EncodeRow(DWORD y, DWORD z, const ColorRGBA* in) {
     constexpr unsigned UNIT = LAYOUT.unitBytes;
     BYTE* row = RowAddress(*this, y, z);
@@ -123,23 +126,23 @@ void PackedRowCodec<LAYOUT>::EncodeRow(DWORD y, DWORD z, const ColorRGBA* in) {
     for (; x < count; ++x) StoreUnit<UNIT>(row + x * UNIT, EncodeFields<LAYOUT>(in[x], offsets[x & 3u]));
 }
 
-template class PackedRowCodec<R8G8B8_LAYOUT>;
-template class PackedRowCodec<A8R8G8B8_LAYOUT>;
-template class PackedRowCodec<X8R8G8B8_LAYOUT>;
-template class PackedRowCodec<R5G6B5_LAYOUT>;
-template class PackedRowCodec<X1R5G5B5_LAYOUT>;
-template class PackedRowCodec<A1R5G5B5_LAYOUT>;
-template class PackedRowCodec<A4R4G4B4_LAYOUT>;
-template class PackedRowCodec<X4R4G4B4_LAYOUT>;
-template class PackedRowCodec<R3G3B2_LAYOUT>;
-template class PackedRowCodec<A8_LAYOUT>;
-template class PackedRowCodec<A8R3G3B2_LAYOUT>;
-template class PackedRowCodec<L8_LAYOUT>;
-template class PackedRowCodec<A8L8_LAYOUT>;
-template class PackedRowCodec<A4L4_LAYOUT>;
-template class PackedRowCodec<V8U8_LAYOUT>;
-template class PackedRowCodec<L6V5U5_LAYOUT>;
-template class PackedRowCodec<X8L8V8U8_LAYOUT>;
-template class PackedRowCodec<Q8W8V8U8_LAYOUT>;
-template class PackedRowCodec<V16U16_LAYOUT>;
-template class PackedRowCodec<W11V11U10_LAYOUT>;
+template class PackedRowCodec<pixel_layout::R8G8B8_LAYOUT>;
+template class PackedRowCodec<pixel_layout::A8R8G8B8_LAYOUT>;
+template class PackedRowCodec<pixel_layout::X8R8G8B8_LAYOUT>;
+template class PackedRowCodec<pixel_layout::R5G6B5_LAYOUT>;
+template class PackedRowCodec<pixel_layout::X1R5G5B5_LAYOUT>;
+template class PackedRowCodec<pixel_layout::A1R5G5B5_LAYOUT>;
+template class PackedRowCodec<pixel_layout::A4R4G4B4_LAYOUT>;
+template class PackedRowCodec<pixel_layout::X4R4G4B4_LAYOUT>;
+template class PackedRowCodec<pixel_layout::R3G3B2_LAYOUT>;
+template class PackedRowCodec<pixel_layout::A8_LAYOUT>;
+template class PackedRowCodec<pixel_layout::A8R3G3B2_LAYOUT>;
+template class PackedRowCodec<pixel_layout::L8_LAYOUT>;
+template class PackedRowCodec<pixel_layout::A8L8_LAYOUT>;
+template class PackedRowCodec<pixel_layout::A4L4_LAYOUT>;
+template class PackedRowCodec<pixel_layout::V8U8_LAYOUT>;
+template class PackedRowCodec<pixel_layout::L6V5U5_LAYOUT>;
+template class PackedRowCodec<pixel_layout::X8L8V8U8_LAYOUT>;
+template class PackedRowCodec<pixel_layout::Q8W8V8U8_LAYOUT>;
+template class PackedRowCodec<pixel_layout::V16U16_LAYOUT>;
+template class PackedRowCodec<pixel_layout::W11V11U10_LAYOUT>;
