@@ -1,10 +1,8 @@
 #!/bin/bash
 # Yes (Return) -> a window covering the whole screen -> Escape ends the run with 0.
 . "$(dirname "$0")/lib.sh"
-start_xvfb
-start_program
-question=$(wait_window "Modo de Ejecuci" 20) || fail "no start-up question"
-xdotool key --window "$question" Return
+start_until_question
+xdotool key --window "$QUESTION" Return
 MAIN=$(wait_window "Velmora" 20) || fail "no full-screen window after answering Yes"
 sleep 0.5
 window_geometry "$MAIN"

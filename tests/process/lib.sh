@@ -90,10 +90,16 @@ expect_exit() {
     [ "$EXIT_CODE" = "$1" ] || fail "exit code $EXIT_CODE, expected $1"
 }
 
+# Starts Xvfb and the program and sets QUESTION to the start-up question's window.
+start_until_question() {
+    start_xvfb
+    start_program
+    QUESTION=$(wait_window "Modo de Ejecuci" 20) || fail "no start-up question"
+}
+
 # Answers the start-up question with No and waits for the main window.
 open_windowed() {
-    local question
-    question=$(wait_window "Modo de Ejecuci" 20) || fail "no start-up question"
-    click_no "$question"
+    start_until_question
+    click_no "$QUESTION"
     MAIN=$(wait_window "Velmora" 20) || fail "no main window after answering No"
 }

@@ -1,8 +1,6 @@
 #!/bin/bash
 # No -> window -> a left click inside it ends the run with 0.
 . "$(dirname "$0")/lib.sh"
-start_xvfb
-start_program
 open_windowed
 window_geometry "$MAIN"
 sleep 0.5
