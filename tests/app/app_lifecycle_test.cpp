@@ -204,6 +204,15 @@ TEST_F(AppTest, CameraAndClear) {
     EXPECT_EQ(0x123456u, *static_cast<const uint32_t*>(locked.pBits) & 0xFFFFFFu);
     backBuffer->UnlockRect();
     backBuffer->Release();
+
+    // Present shows the frame in the window's client area.
+    app.device->Present(nullptr, nullptr, nullptr, nullptr);
+    std::vector<uint32_t> shown;
+    int shownWidth = 0, shownHeight = 0;
+    ASSERT_TRUE(wintest::ReadWindowPixels(app.window, &shown, &shownWidth, &shownHeight));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(0x123456u, shown[0]);
+    EXPECT_EQ(0x123456u, shown.back());
     app.Shutdown();
     ExpectNothingLeft();
 }
