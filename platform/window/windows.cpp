@@ -88,6 +88,7 @@ BOOL DestroyWindow(HWND window) {
     }
     // The window is still valid while its procedure handles WM_DESTROY.
     record.procedure(window, WM_DESTROY, 0, 0);
+    window_layer::NotifyWindowDestroyed(window);
     RemoveWindow(window, &record);
     DiscardWindowMessages(*record.queue, window);
     if (FocusWindow() == window) FocusWindow() = nullptr;

@@ -113,6 +113,11 @@ TEST_F(AppTest, WindowedRunEndsInOrderedShutdown) {
     EXPECT_EQ(UINT(client.bottom), desc.Height);
     EXPECT_EQ(D3DFMT_X8R8G8B8, desc.Format);
 
+    // The window goes last: by then the device and the Direct3D object are released.
+    static long liveWhenWindowDestroyed;
+    liveWhenWindowDestroyed = -1;
+    wintest::WatchDestroyWindow([](HWND) { liveWhenWindowDestroyed = d3dtest::LiveObjects(); });
+
     // One pass takes the close box's message, still runs its frame, then shuts down.
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
@@ -131,6 +136,7 @@ TEST_F(AppTest, WindowedRunEndsInOrderedShutdown) {
     EXPECT_TRUE(BoxTexts().empty());
     EXPECT_FALSE(UnregisterClassA(kWindowClassName, Instance()));  // already unregistered
     ExpectNothingLeft();
+    EXPECT_EQ(d3dtest::LiveObjects(), liveWhenWindowDestroyed);
 }
 
 namespace {
