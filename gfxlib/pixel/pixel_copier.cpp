@@ -7,6 +7,7 @@
 
 #include "gfxlib/common.h"
 #include "gfxlib/pixel/row_buffer.h"
+#include "gfxlib/pixel/table_conversion.h"
 
 namespace {
 
@@ -149,6 +150,7 @@ HRESULT PixelCopier::CopyBlocks() {
 
 HRESULT PixelCopier::ConvertRows() {
     if (!SameSize(*dest, *source)) return E_FAIL;
+    if (SUCCEEDED(ConvertThroughTables(*source, *dest))) return S_OK;
     RowBuffer row(dest->width);
     if (!row.ok()) return E_OUTOFMEMORY;
     for (DWORD z = 0; z < dest->depth; ++z)
