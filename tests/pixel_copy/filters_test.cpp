@@ -182,6 +182,12 @@ TEST(PointFilter, ThreeToTwoTakesPixelsZeroAndOne) {
     ASSERT_EQ(S_OK, Resample(dst, src, FILTER_POINT, CopyCase::ResamplePoint));
     EXPECT_EQ((std::vector<uint32_t>{0x11111111, 0x22222222}), dst.pixels);
 
+    // Widths past 16 bits must not overflow the 16.16 positions.
+    Image32 wide(70000, 1), three(3, 1);
+    for (UINT x = 0; x < wide.w; ++x) wide.at(x, 0) = x;
+    ASSERT_EQ(S_OK, Resample(three, wide, FILTER_POINT, CopyCase::ResamplePoint));
+    EXPECT_EQ((std::vector<uint32_t>{0, 23333, 46666}), three.pixels);
+
     Image32 tall(1, 3), enlarged(2, 5);
     tall.pixels = {1, 2, 3};
     ASSERT_EQ(S_OK, Resample(enlarged, tall, FILTER_POINT, CopyCase::ResamplePoint));
