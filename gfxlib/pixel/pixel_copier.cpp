@@ -115,6 +115,13 @@ HRESULT PixelCopier::CopyRaw() {
     if (!dest->pixelAddressable || !source->pixelAddressable) return CopyBlocks();
     if (dest->palettized && !SamePalette(*dest, *source)) return E_FAIL;
 
+    // Rows stored back to back on both sides move in one piece.
+    const bool contiguous = dest->depth == 1 && dest->rowPitch == source->rowPitch &&
+                            dest->rowPitch == INT(dest->rowBytes);
+    if (contiguous) {
+        std::memmove(dest->data, source->data, size_t(dest->rowBytes) * dest->height);
+        return S_OK;
+    }
     for (DWORD z = 0; z < dest->depth; ++z)
         for (DWORD y = 0; y < dest->height; ++y)
             std::memmove(RowAddress(*dest, y, z), RowAddress(*source, y, z), dest->rowBytes);

@@ -50,13 +50,19 @@ DWORD SourceBytes(D3DFORMAT format) {
 }
 
 // The tables of one destination format: for row phase y, column phase c and
-// source byte v, the destination unit's bits of each field.
+// source byte v, the destination unit's bits of each field. One row phase is
+// one block, so that every lookup of a row is a constant offset from one base.
+template <typename Unit>
+struct PhaseTables {
+    Unit red[PHASES][VALUES];
+    Unit green[PHASES][VALUES];
+    Unit blue[PHASES][VALUES];
+    Unit alpha[PHASES][VALUES];
+};
+
 template <typename Unit>
 struct FieldTables {
-    Unit red[PHASES][PHASES][VALUES];
-    Unit green[PHASES][PHASES][VALUES];
-    Unit blue[PHASES][PHASES][VALUES];
-    Unit alpha[PHASES][PHASES][VALUES];
+    PhaseTables<Unit> rows[PHASES];
 };
 
 SurfaceView ProbeView(void* pixels, D3DFORMAT format, DWORD unitBytes, DWORD rows) {
@@ -95,37 +101,40 @@ bool FillTables(D3DFORMAT srcFormat, DWORD srcBytes, const PixelCodec& dest, con
             for (DWORD v = 0; v < VALUES; ++v) {
                 const uint32_t unit = units[y * PROBE_WIDTH + v * PHASES + c];
                 // Bits that belong to no field are constant: they travel with red.
-                tables.red[y][c][v] = Unit(unit & (layout.red | ~fields));
-                tables.green[y][c][v] = Unit(unit & layout.green);
-                tables.blue[y][c][v] = Unit(unit & layout.blue);
-                tables.alpha[y][c][v] = Unit(unit & layout.alpha);
+                PhaseTables<Unit>& row = tables.rows[y];
+                row.red[c][v] = Unit(unit & (layout.red | ~fields));
+                row.green[c][v] = Unit(unit & layout.green);
+                row.blue[c][v] = Unit(unit & layout.blue);
+                row.alpha[c][v] = Unit(unit & layout.alpha);
             }
     return true;
 }
 
 template <typename Unit, DWORD SRC_BYTES, bool ALPHA>
 struct RowConverter {
-    const FieldTables<Unit>& t;
-    DWORD y;  // row phase
+    const PhaseTables<Unit>& t;
 
-    Unit Lookup(const BYTE* src, DWORD c) const {
-        const Unit rgb = Unit(t.blue[y][c][src[0]] | t.green[y][c][src[1]] | t.red[y][c][src[2]]);
+    template <DWORD C>
+    Unit Lookup(const BYTE* src) const {
+        const Unit rgb = Unit(t.blue[C][src[0]] | t.green[C][src[1]] | t.red[C][src[2]]);
         if (!ALPHA) return rgb;
-        return Unit(rgb | t.alpha[y][c][SRC_BYTES == 4 ? src[3] : 0]);
+        return Unit(rgb | t.alpha[C][SRC_BYTES == 4 ? src[3] : 0]);
     }
 
     void Run(const BYTE* src, BYTE* dst, DWORD width) const {
         DWORD x = 0;
         // Four pixels at a time: their column phases are 0 to 3.
         for (; x + 4 <= width; x += 4, src += 4 * SRC_BYTES, dst += 4 * sizeof(Unit)) {
-            const Unit units[4] = {Lookup(src, 0), Lookup(src + SRC_BYTES, 1), Lookup(src + 2 * SRC_BYTES, 2),
-                                   Lookup(src + 3 * SRC_BYTES, 3)};
+            const Unit units[4] = {Lookup<0>(src), Lookup<1>(src + SRC_BYTES), Lookup<2>(src + 2 * SRC_BYTES),
+                                   Lookup<3>(src + 3 * SRC_BYTES)};
             std::memcpy(dst, units, sizeof units);
         }
-        for (; x < width; ++x, src += SRC_BYTES, dst += sizeof(Unit)) {
-            const Unit unit = Lookup(src, x & 3);
-            std::memcpy(dst, &unit, sizeof unit);
-        }
+        Unit rest[3];
+        const DWORD left = width - x;
+        if (left > 0) rest[0] = Lookup<0>(src);
+        if (left > 1) rest[1] = Lookup<1>(src + SRC_BYTES);
+        if (left > 2) rest[2] = Lookup<2>(src + 2 * SRC_BYTES);
+        std::memcpy(dst, rest, left * sizeof(Unit));
     }
 };
 
@@ -134,7 +143,7 @@ HRESULT ConvertAll(const PixelCodec& source, const PixelCodec& dest, const DestL
     std::unique_ptr<FieldTables<Unit>> tables(new (std::nothrow) FieldTables<Unit>);
     if (!tables || !FillTables(source.format, SRC_BYTES, dest, layout, *tables)) return E_OUTOFMEMORY;
     for (DWORD y = 0; y < dest.height; ++y)
-        RowConverter<Unit, SRC_BYTES, ALPHA>{*tables, y & 3}.Run(source.data + ptrdiff_t(y) * source.rowPitch,
+        RowConverter<Unit, SRC_BYTES, ALPHA>{tables->rows[y & 3]}.Run(source.data + ptrdiff_t(y) * source.rowPitch,
                                                           dest.data + ptrdiff_t(y) * dest.rowPitch, dest.width);
     return S_OK;
 }
