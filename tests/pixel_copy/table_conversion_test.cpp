@@ -20,8 +20,9 @@ TEST(TableConversion, EqualsDecodeAndEncodeForEveryByteAndPhase) {
     const Format dests[] = {{D3DFMT_A8R8G8B8, 4}, {D3DFMT_X8R8G8B8, 4}, {D3DFMT_R5G6B5, 2}, {D3DFMT_X1R5G5B5, 2},
                             {D3DFMT_A1R5G5B5, 2}, {D3DFMT_A4R4G4B4, 2}, {D3DFMT_X4R4G4B4, 2}, {D3DFMT_A8R3G3B2, 2},
                             {D3DFMT_R3G3B2, 1},   {D3DFMT_A8, 1}};
-    // Every row holds every byte value at every column phase, in each channel.
-    const UINT w = 1024, h = 8;
+    // Every row holds every byte value at every column phase, in each channel,
+    // and ends with three pixels past the last group of four.
+    const UINT w = 1027, h = 8;
     for (const Format& s : sources) {
         std::vector<BYTE> src(w * h * s.bytes);
         for (UINT y = 0; y < h; ++y)
