@@ -237,6 +237,15 @@ TEST(LinearFilter, VerticalBlendUsesBothRows) {
     EXPECT_EQ(Blend(0.5f, src.pixels[1], 0.5f, src.pixels[2]), dst.pixels[1]);
 }
 
+TEST(LinearFilter, SlicesBlendUnlessMirroredInDepth) {
+    Image32 src(1, 1, 2), dst(1, 1, 1);
+    src.pixels = {Argb(255, 10, 0, 0), Argb(255, 30, 0, 0)};
+    ASSERT_EQ(S_OK, Resample(dst, src, FILTER_LINEAR, CopyCase::ResampleLinearVolume));
+    EXPECT_EQ(Argb(255, 20, 0, 0), dst.pixels[0]);
+    ASSERT_EQ(S_OK, Resample(dst, src, FILTER_LINEAR | FILTER_MIRROR_W, CopyCase::ResampleLinearVolume));
+    EXPECT_EQ(src.pixels[0], dst.pixels[0]);
+}
+
 TEST(NoneFilter, CopiesTheCornerAndClearsTheRest) {
     Image32 src(4, 4), dst(8, 8);
     FillRandom(src.pixels, 4);
