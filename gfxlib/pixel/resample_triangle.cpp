@@ -79,13 +79,27 @@ bool TriangleTapsFor(DWORD srcCount, DWORD dstCount, DWORD wrap, TriangleTaps& o
     return list && UnpackTriangleTaps(list.get(), srcCount, out);
 }
 
-// True when no destination row appears twice among the taps.
-bool DistinctRows(const TriangleTap* begin, const TriangleTap* end) {
-    for (const TriangleTap* a = begin; a != end; ++a)
-        for (const TriangleTap* b = a + 1; b != end; ++b)
-            if (a->index == b->index) return false;
-    return true;
-}
+// Tells whether a list of taps names any destination row twice, in time
+// linear in the list: each row remembers the last list that named it.
+class RepeatFinder {
+public:
+    explicit RepeatFinder(DWORD rows) : seenIn(new (std::nothrow) DWORD[rows ? rows : 1]()) {}
+    bool ok() const { return seenIn != nullptr; }
+
+    bool Repeats(const TriangleTap* begin, const TriangleTap* end) {
+        ++list;
+        bool repeated = false;
+        for (const TriangleTap* t = begin; t != end; ++t) {
+            repeated |= seenIn[t->index] == list;
+            seenIn[t->index] = list;
+        }
+        return repeated;
+    }
+
+private:
+    std::unique_ptr<DWORD[]> seenIn;
+    DWORD list = 0;
+};
 
 }  // namespace
 
@@ -97,8 +111,9 @@ HRESULT PixelCopier::ResampleTriangle() {
         return E_FAIL;
     if (!GatherTriangleTaps(across, source->width, dest->width, gathered)) return E_OUTOFMEMORY;
     AccumulatorTable rows(dest->height, dest->width);
+    RepeatFinder repeats(dest->height);
     RowBuffer in(source->width);
-    if (!rows.ok() || !in.ok()) return E_OUTOFMEMORY;
+    if (!rows.ok() || !repeats.ok() || !in.ok()) return E_OUTOFMEMORY;
     const ColorRGBA* src = in.get();
 
     for (DWORD sy = 0; sy < source->height; ++sy) {
@@ -108,7 +123,7 @@ HRESULT PixelCopier::ResampleTriangle() {
             if (!rows.Take(DWORD(v->index))) return E_OUTOFMEMORY;
         source->DecodeRow(sy, 0, in.get());
 
-        if (DistinctRows(vBegin, vEnd)) {
+        if (!repeats.Repeats(vBegin, vEnd)) {
             // Each destination value receives this row's contributions in
             // ascending source order, as in the loop below, but they are summed
             // in a register rather than in memory.
