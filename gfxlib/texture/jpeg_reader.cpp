@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "gfxlib/texture/decoded_image.h"
 #include "gfxlib/texture/owned_pixels.h"
@@ -32,21 +33,36 @@ void JumpBackOnError(j_common_ptr cinfo) {
 }
 
 // Source manager over the memory block. Should libjpeg ask for more once the
-// block is used up, the same block is supplied again from its first byte; the
-// repeated start-of-image marker then makes libjpeg fail.
+// block is used up (the data ended early), it gets an end-of-image marker, as
+// libjpeg's own memory source does: supplying the block again from its first
+// byte could make a cut-short header loop for ever. Past a bounded number of
+// such requests the decode fails.
 struct JpegMemorySource {
     jpeg_source_mgr pub;
     const JOCTET* data;
     size_t size;
+    int refills;
 };
+
+const JOCTET END_OF_IMAGE[2] = {0xFF, JPEG_EOI};
+constexpr int kMaxRefillsPastEnd = 64;
 
 void InitSource(j_decompress_ptr) {}
 void TermSource(j_decompress_ptr) {}
 
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
     JpegMemorySource* src = (JpegMemorySource*)cinfo->src;
-    src->pub.next_input_byte = src->data;
-    src->pub.bytes_in_buffer = src->size;
+    if (src->refills++ == 0) {
+        src->pub.next_input_byte = src->data;
+        src->pub.bytes_in_buffer = src->size;
+        return TRUE;
+    }
+    if (src->refills > kMaxRefillsPastEnd) {
+        cinfo->err->msg_code = JERR_INPUT_EOF;
+        (*cinfo->err->error_exit)((j_common_ptr)cinfo);
+    }
+    src->pub.next_input_byte = END_OF_IMAGE;
+    src->pub.bytes_in_buffer = sizeof(END_OF_IMAGE);
     return TRUE;
 }
 
@@ -93,6 +109,7 @@ HRESULT DecodeJpeg(JpegJob* job) {
     src->pub.term_source = TermSource;
     src->data = (const JOCTET*)job->data;
     src->size = job->size;
+    src->refills = 0;
     cinfo->src = &src->pub;
 
     jpeg_read_header(cinfo, TRUE);
