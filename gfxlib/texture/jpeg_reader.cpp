@@ -1,4 +1,144 @@
-#include "gfxlib/texture/decoded_image.h"
+// JPEG pictures through libjpeg's decompression interface: grey becomes
+// D3DFMT_L8, colour D3DFMT_X8R8G8B8 with a zero top byte. libjpeg reports errors
+// by jumping back here, so the functions that call it hold only plain data: no
+// local with a destructor may live between setjmp and the jump.
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 
-// Not built yet: refuses everything.
-HRESULT DecodedImage::ReadJpeg(const void*, UINT) { return E_NOTIMPL; }
+#include <jpeglib.h>
+
+#include "gfxlib/texture/decoded_image.h"
+#include "gfxlib/texture/owned_pixels.h"
+
+#ifndef JCS_EXTENSIONS
+#error "The JPEG reader decodes colour straight into BGRX rows and needs libjpeg-turbo's extended colour spaces"
+#endif
+
+namespace {
+
+// Error manager: jumps back to the reader instead of ending the process.
+struct JpegErrorManager {
+    jpeg_error_mgr pub;
+    jmp_buf jump;
+};
+
+void SilentOutputMessage(j_common_ptr) {}
+
+void JumpBackOnError(j_common_ptr cinfo) {
+    (*cinfo->err->output_message)(cinfo);
+    longjmp(((JpegErrorManager*)cinfo->err)->jump, 1);
+}
+
+// Source manager over the memory block. Should libjpeg ask for more once the
+// block is used up, the same block is supplied again from its first byte; the
+// repeated start-of-image marker then makes libjpeg fail.
+struct JpegMemorySource {
+    jpeg_source_mgr pub;
+    const JOCTET* data;
+    size_t size;
+};
+
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+    JpegMemorySource* src = (JpegMemorySource*)cinfo->src;
+    src->pub.next_input_byte = src->data;
+    src->pub.bytes_in_buffer = src->size;
+    return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count) {
+    if (count <= 0) return;
+    jpeg_source_mgr* src = cinfo->src;
+    size_t skip = (size_t)count < src->bytes_in_buffer ? (size_t)count : src->bytes_in_buffer;
+    src->next_input_byte += skip;
+    src->bytes_in_buffer -= skip;
+}
+
+// Everything the decode touches after setjmp lives here, outside the frame
+// that calls setjmp, so its values survive the jump.
+struct JpegJob {
+    JpegErrorManager error;
+    jpeg_decompress_struct cinfo;
+    DecodedImage* image;
+    const void* data;
+    UINT size;
+};
+
+constexpr int kRowsPerRead = 16;
+
+// Clears the unused top byte of each X8R8G8B8 pixel that libjpeg wrote as 0xFF.
+void ClearUnusedBytes(BYTE* row, UINT width) {
+    uint32_t* pixel = (uint32_t*)row;
+    for (UINT x = 0; x < width; ++x) pixel[x] &= 0x00FFFFFFu;
+}
+
+// Runs the whole decode; returns E_FAIL when libjpeg jumps back.
+HRESULT DecodeJpeg(JpegJob* job) {
+    if (setjmp(job->error.jump)) return E_FAIL;
+
+    j_decompress_ptr cinfo = &job->cinfo;
+    jpeg_create_decompress(cinfo);
+    JpegMemorySource* src = (JpegMemorySource*)(*cinfo->mem->alloc_small)(
+        (j_common_ptr)cinfo, JPOOL_PERMANENT, sizeof(JpegMemorySource));
+    src->pub.next_input_byte = nullptr;
+    src->pub.bytes_in_buffer = 0;
+    src->pub.init_source = InitSource;
+    src->pub.fill_input_buffer = FillInputBuffer;
+    src->pub.skip_input_data = SkipInputData;
+    src->pub.resync_to_restart = jpeg_resync_to_restart;
+    src->pub.term_source = TermSource;
+    src->data = (const JOCTET*)job->data;
+    src->size = job->size;
+    cinfo->src = &src->pub;
+
+    jpeg_read_header(cinfo, TRUE);
+    // Colour comes out as blue, green, red, unused: the memory order of
+    // D3DFMT_X8R8G8B8, decoded straight into the final rows.
+    bool colour = cinfo->out_color_space == JCS_RGB;
+    if (colour) cinfo->out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(cinfo);
+
+    DecodedImage* image = job->image;
+    int components = colour ? 4 : 1;
+    if (cinfo->output_components != components) return E_FAIL;  // CMYK, YCCK
+    image->Format = colour ? D3DFMT_X8R8G8B8 : D3DFMT_L8;
+    image->Rect.left = 0;
+    image->Rect.top = 0;
+    image->Rect.right = (LONG)cinfo->output_width;
+    image->Rect.bottom = (LONG)cinfo->output_height;
+    HRESULT hr = AllocateOwnedPixels(image, (uint64_t)cinfo->output_width * components, cinfo->output_height);
+    if (hr < 0) return hr;
+
+    JSAMPROW rows[kRowsPerRead];
+    while (cinfo->output_scanline < cinfo->output_height) {
+        JDIMENSION first = cinfo->output_scanline;
+        JDIMENSION count = cinfo->output_height - first;
+        if (count > kRowsPerRead) count = kRowsPerRead;
+        for (JDIMENSION i = 0; i < count; ++i) rows[i] = image->Pixels + (size_t)(first + i) * image->Pitch;
+        JDIMENSION read = jpeg_read_scanlines(cinfo, rows, count);
+        if (colour)
+            for (JDIMENSION i = 0; i < read; ++i) ClearUnusedBytes(rows[i], cinfo->output_width);
+    }
+    jpeg_finish_decompress(cinfo);
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT DecodedImage::ReadJpeg(const void* data, UINT size) {
+    JpegJob job = {};
+    job.image = this;
+    job.data = data;
+    job.size = size;
+    job.cinfo.err = jpeg_std_error(&job.error.pub);
+    job.error.pub.error_exit = JumpBackOnError;
+    job.error.pub.output_message = SilentOutputMessage;
+    HRESULT hr = DecodeJpeg(&job);
+    // Also after a failed creation: the zeroed object then holds nothing to free.
+    jpeg_destroy_decompress(&job.cinfo);
+    return hr;
+}
