@@ -1,6 +1,6 @@
 #include "platform/d3d8/device.h"
 
-#include <cstring>
+#include <algorithm>
 #include <new>
 
 #include "platform/d3d8/device_seams.h"
@@ -258,9 +258,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     const SurfaceMemory& memory = backBuffer_.Memory();
     const UINT bytes = TargetPixelBytes(memory.format);
     const DWORD areas = count > 0 ? count : 1;
-    const uint32_t packed32 = PackTargetPixel(memory.format, color);
-    const uint16_t packed16 = uint16_t(packed32);
-    const void* packed = bytes == 2 ? static_cast<const void*>(&packed16) : &packed32;
+    const uint32_t packed = PackTargetPixel(memory.format, color);
     for (DWORD i = 0; i < areas; ++i) {
         D3DRECT area = whole;
         if (count > 0) {
@@ -271,7 +269,10 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         }
         for (LONG y = area.y1; y < area.y2; ++y) {
             BYTE* row = memory.bits + size_t(y) * memory.level.pitch;
-            for (LONG x = area.x1; x < area.x2; ++x) std::memcpy(row + size_t(x) * bytes, packed, bytes);
+            if (bytes == 2)
+                std::fill_n(reinterpret_cast<uint16_t*>(row) + area.x1, area.x2 - area.x1, uint16_t(packed));
+            else
+                std::fill_n(reinterpret_cast<uint32_t*>(row) + area.x1, area.x2 - area.x1, packed);
         }
     }
     return D3D_OK;
