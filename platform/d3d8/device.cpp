@@ -136,8 +136,10 @@ Device::Device(IDirect3D8* d3d, const D3DDEVICE_CREATION_PARAMETERS& creation, c
       backBuffer_(this, this, backBuffer, D3DPOOL_DEFAULT, D3DUSAGE_RENDERTARGET, true) {
     d3d_->AddRef();
     ObjectCreated();
+    // A device without point sizes still draws points of one pixel.
+    if (!(caps_.MaxPointSize >= 1.0f)) caps_.MaxPointSize = 1.0f;
     SetDefaultState(&state_, (creation.BehaviorFlags & D3DCREATE_SOFTWARE_VERTEXPROCESSING) != 0,
-                    caps.MaxPointSize);
+                    caps_.MaxPointSize);
     state_.renderStates[D3DRS_ZENABLE] = present.EnableAutoDepthStencil ? D3DZB_TRUE : D3DZB_FALSE;
     state_.viewport = D3DVIEWPORT8{0, 0, present.BackBufferWidth, present.BackBufferHeight, 0.0f, 1.0f};
     for (Texture*& texture : state_.textures) texture = nullptr;

@@ -47,6 +47,7 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const BYTE* ver
     VertexFormat format;
     if (!ParseVertexFormat(state_.vertexShader, &format) || vertexStride < format.stride)
         return D3DERR_INVALIDCALL;
+    if (primitiveCount > caps_.MaxPrimitiveCount) return D3DERR_INVALIDCALL;
     const uint64_t needed = VerticesFor(type, primitiveCount);
     if (needed == 0 && primitiveCount > 0) return D3DERR_INVALIDCALL;
     if (needed > availableVertices) return D3DERR_INVALIDCALL;

@@ -189,3 +189,67 @@ TEST_F(RasterTest, DrawingHonoursTheViewport) {
             ASSERT_EQ(Pixel(pixels, x, y), inside ? 0xFFFFFFu : 0u) << x << "," << y;
         }
 }
+
+TEST_F(RasterTest, AddressingRepeatsOrClampsBeyondTheTexture) {
+    // Texture coordinates 0..2 across 8 pixels of a 4x1 texture with texels 0x10, 0x20, 0x30, 0x40.
+    IDirect3DTexture8* texture = MakeFilledTexture(4, 1, [](UINT x, UINT) { return 0xFF000000u | (x + 1) * 0x10; });
+    device->SetTexture(0, texture);
+    device->SetVertexShader(0x144);
+    struct Case {
+        DWORD mode;
+        uint32_t expected[8];
+    };
+    const Case cases[] = {
+        {D3DTADDRESS_WRAP, {0x10, 0x20, 0x30, 0x40, 0x10, 0x20, 0x30, 0x40}},
+        {D3DTADDRESS_CLAMP, {0x10, 0x20, 0x30, 0x40, 0x40, 0x40, 0x40, 0x40}},
+        {D3DTADDRESS_MIRROR, {0x10, 0x20, 0x30, 0x40, 0x40, 0x30, 0x20, 0x10}},
+    };
+    for (const Case& c : cases) {
+        device->SetTextureStageState(0, D3DTSS_ADDRESSU, c.mode);
+        const ScreenVertex144 quad[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0},
+                                         {7.5f, -0.5f, 0, 1, 0xFFFFFFFF, 2, 0},
+                                         {7.5f, 0.5f, 0, 1, 0xFFFFFFFF, 2, 1},
+                                         {-0.5f, 0.5f, 0, 1, 0xFFFFFFFF, 0, 1}};
+        ClearTo(0);
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, quad, sizeof quad[0]), D3D_OK);
+        const std::vector<uint32_t> pixels = ReadBackBuffer();
+        for (UINT x = 0; x < 8; ++x) EXPECT_EQ(Pixel(pixels, x, 0), c.expected[x]) << "mode " << c.mode << " x " << x;
+    }
+    device->SetTexture(0, nullptr);
+    texture->Release();
+}
+
+TEST_F(RasterTest, MipFilterPicksTheLevelMatchingTheSize) {
+    IDirect3DTexture8* texture = MakeTexture(8, 8, 0, D3DFMT_X8R8G8B8);
+    const uint32_t levelColours[4] = {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFFFF};
+    for (UINT level = 0; level < 4; ++level) {
+        D3DLOCKED_RECT locked;
+        ASSERT_EQ(texture->LockRect(level, &locked, nullptr, 0), D3D_OK);
+        const UINT side = 8 >> level;
+        for (UINT y = 0; y < side; ++y)
+            for (UINT x = 0; x < side; ++x)
+                std::memcpy(static_cast<BYTE*>(locked.pBits) + y * locked.Pitch + x * 4, &levelColours[level], 4);
+        texture->UnlockRect(level);
+    }
+    device->SetTexture(0, texture);
+    struct Case {
+        DWORD mipFilter;
+        float side;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {D3DTEXF_NONE, 2.0f, 0x0000FF},   // no mipmapping: always the top level
+        {D3DTEXF_POINT, 8.0f, 0x0000FF},
+        {D3DTEXF_POINT, 4.0f, 0x00FF00},
+        {D3DTEXF_POINT, 2.0f, 0xFF0000},
+        {D3DTEXF_POINT, 1.0f, 0xFFFFFF},
+    };
+    for (const Case& c : cases) {
+        device->SetTextureStageState(0, D3DTSS_MIPFILTER, c.mipFilter);
+        ClearTo(0);
+        DrawQuad(-0.5f, -0.5f, c.side - 0.5f, c.side - 0.5f, 0xFFFFFFFF);
+        EXPECT_EQ(Pixel(ReadBackBuffer(), 0, 0), c.expected) << "side " << c.side;
+    }
+    device->SetTexture(0, nullptr);
+    texture->Release();
+}

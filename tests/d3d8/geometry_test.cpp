@@ -218,6 +218,10 @@ TEST_F(TransformTest, DrawCallsCheckTheirArguments) {
     EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, nullptr, sizeof v[0]), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, 20), D3DERR_INVALIDCALL);  // stride < vertex
     EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_LINELIST, 1, v, sizeof v[0]), D3DERR_INVALIDCALL);
+    D3DCAPS8 caps;
+    device->GetDeviceCaps(&caps);
+    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_POINTLIST, caps.MaxPrimitiveCount + 1, v, sizeof v[0]),
+              D3DERR_INVALIDCALL);
     EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3DERR_INVALIDCALL);  // no stream
 
     IDirect3DVertexBuffer8* buffer = nullptr;
