@@ -214,12 +214,9 @@ HRESULT Device::Present(const RECT* source, const RECT* dest, HWND destWindow, c
     const SurfaceMemory& memory = backBuffer_.Memory();
     const UINT width = memory.level.width, height = memory.level.height;
     presentPixels_.resize(size_t(width) * height);
-    const UINT bytes = TargetPixelBytes(memory.format);
-    for (UINT y = 0; y < height; ++y) {
-        const BYTE* row = memory.bits + size_t(y) * memory.level.pitch;
-        uint32_t* out = presentPixels_.data() + size_t(y) * width;
-        for (UINT x = 0; x < width; ++x) out[x] = LoadTargetPixel(memory.format, row + x * bytes) & 0x00FFFFFFu;
-    }
+    for (UINT y = 0; y < height; ++y)
+        TargetRowToXrgb(memory.format, memory.bits + size_t(y) * memory.level.pitch,
+                        presentPixels_.data() + size_t(y) * width, width);
     // A window layer that cannot show the frame is not the device's failure.
     PresentWindowPixels(window, presentPixels_.data(), int(width), int(height), int(width * 4));
     return D3D_OK;
