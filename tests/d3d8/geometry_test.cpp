@@ -290,3 +290,34 @@ TEST(SixteenBitTest, R5G6B5BackBuffer) {
     EXPECT_EQ(device->Release(), 0u);
     EXPECT_EQ(d3d->Release(), 0u);
 }
+
+// A floor receding from the camera: texture coordinates follow depth, not screen distance.
+TEST_F(TransformTest, TexturesArePerspectiveCorrect) {
+    SetDemoCamera(device);
+    IDirect3DTexture8* texture = MakeFilledTexture(1, 64, [](UINT, UINT y) { return 0xFF000000u | y; });
+    device->SetTexture(0, texture);
+    struct FloorVertex {
+        float x, y, z;
+        D3DCOLOR colour;
+        float u, v;
+    };
+    const FloorVertex floor[4] = {{-50, -1, 0, 0xFFFFFFFF, 0, 0},
+                                  {50, -1, 0, 0xFFFFFFFF, 1, 0},
+                                  {50, -1, 60, 0xFFFFFFFF, 1, 1},
+                                  {-50, -1, 60, 0xFFFFFFFF, 0, 1}};
+    device->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1);
+    ClearTo(0);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, floor, sizeof floor[0]), D3D_OK);
+    const std::vector<uint32_t> pixels = ReadBackBuffer();
+    const float yScale = 1.0f / std::tan(0.7853982f / 2.0f);
+    // The floor spans rows 12.5 (z = 60) to 19.2 (z = 0); an affine mapping would be far off in between.
+    for (UINT row = 13; row <= 19; ++row) {
+        // Screen row -> depth on the floor (y = -1, eye at z = -4) -> v = z / 60.
+        const float ndcY = 1.0f - float(row) / 12.0f;
+        const float depth = -yScale / ndcY - 4.0f;
+        const int expected = int(depth / 60.0f * 64.0f);
+        EXPECT_NEAR(int(Pixel(pixels, 40, row)), expected, 1) << "row " << row;
+    }
+    device->SetTexture(0, nullptr);
+    texture->Release();
+}
