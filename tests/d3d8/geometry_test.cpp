@@ -321,3 +321,32 @@ TEST_F(TransformTest, TexturesArePerspectiveCorrect) {
     device->SetTexture(0, nullptr);
     texture->Release();
 }
+
+// Undefined numbers in vertices must not reach the rasteriser as coordinates.
+TEST_F(TransformTest, NonFiniteVerticesAreSkippedSafely) {
+    const float nan = std::nanf(""), inf = INFINITY;
+    IDirect3DTexture8* texture = MakeFilledTexture(4, 4, [](UINT, UINT) { return 0xFFFFFFFFu; });
+    device->SetTexture(0, texture);
+    device->SetVertexShader(0x144);
+    ClearTo(0);
+    const ScreenVertex144 triangles[9] = {
+        {nan, 1, 0, 1, 0xFFFFFFFF, 0, 0},   {10, 1, 0, 1, 0xFFFFFFFF, 1, 0},   {5, 10, 0, 1, 0xFFFFFFFF, 0, 1},
+        {1, 1, 0, inf, 0xFFFFFFFF, 0, 0},   {10, 1, 0, 1, 0xFFFFFFFF, 1, 0},   {5, inf, 0, 1, 0xFFFFFFFF, 0, 1},
+        {1, 1, 0, 1, 0xFFFFFFFF, nan, inf}, {10, 1, 0, 1, 0xFFFFFFFF, 1e30f, 0}, {5, 10, 0, 1, 0xFFFFFFFF, 0, -1e30f},
+    };
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 3, triangles, sizeof triangles[0]), D3D_OK);
+    const Bounds drawn = LitPixels(ReadBackBuffer(), width);
+    EXPECT_GT(drawn.count, 0);     // the last one, whatever its texture coordinates
+    EXPECT_LE(drawn.bottom, 11);
+
+    SetDemoCamera(device);
+    device->SetRenderState(D3DRS_POINTSCALEENABLE, TRUE);
+    device->SetVertexShader(0x62);
+    const PointVertex points[3] = {{nan, 0, 0, 0.5f, 0xFFFFFFFF}, {0, 0, 0, nan, 0xFFFFFFFF}, {0, 0, 0, inf, 0xFFFFFFFF}};
+    ClearTo(0);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_POINTLIST, 3, points, sizeof points[0]), D3D_OK);
+    // An infinite size is clamped to the largest point: it covers the whole viewport.
+    EXPECT_EQ(LitPixels(ReadBackBuffer(), width).count, int(width * height));
+    device->SetTexture(0, nullptr);
+    texture->Release();
+}
