@@ -1,4 +1,4 @@
-// DrawPrimitive and DrawPrimitiveUP: argument checks and vertex fetch.
+// DrawPrimitive and DrawPrimitiveUP: the checks of a draw call; geometry.cpp does the drawing.
 #include "platform/d3d8/device.h"
 #include "platform/d3d8/device_seams.h"
 #include "platform/d3d8/vertex_buffer.h"
