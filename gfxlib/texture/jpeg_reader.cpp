@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "gfxlib/texture/decoded_image.h"
 #include "gfxlib/texture/owned_pixels.h"
@@ -31,13 +32,15 @@ void JumpBackOnError(j_common_ptr cinfo) {
     longjmp(((JpegErrorManager*)cinfo->err)->jump, 1);
 }
 
-// Source manager over the memory block. Should libjpeg ask for more once the
-// block is used up, the same block is supplied again from its first byte; the
-// repeated start-of-image marker then makes libjpeg fail.
+// Source manager over the memory block. The whole block is supplied at the
+// first request; a second request means the data ended early, which is an
+// error. (Supplying the block again would make libjpeg parse the start of the
+// file as the rest of a cut marker segment, and for some cuts run in circles.)
 struct JpegMemorySource {
     jpeg_source_mgr pub;
     const JOCTET* data;
     size_t size;
+    boolean supplied;
 };
 
 void InitSource(j_decompress_ptr) {}
@@ -45,6 +48,8 @@ void TermSource(j_decompress_ptr) {}
 
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
     JpegMemorySource* src = (JpegMemorySource*)cinfo->src;
+    if (src->supplied || src->size == 0) ERREXIT(cinfo, src->supplied ? JERR_INPUT_EOF : JERR_INPUT_EMPTY);
+    src->supplied = TRUE;
     src->pub.next_input_byte = src->data;
     src->pub.bytes_in_buffer = src->size;
     return TRUE;
@@ -93,6 +98,7 @@ HRESULT DecodeJpeg(JpegJob* job) {
     src->pub.term_source = TermSource;
     src->data = (const JOCTET*)job->data;
     src->size = job->size;
+    src->supplied = FALSE;
     cinfo->src = &src->pub;
 
     jpeg_read_header(cinfo, TRUE);
