@@ -44,6 +44,10 @@ void ClearFaults();
 // surfaces, vertex buffers). A test compares this before and after.
 long LiveObjects();
 
+// The memory of a texture level in any pool, without locking it (default-pool
+// textures cannot be locked): pointer to the first byte and the pitch. Read only.
+HRESULT PeekTextureLevel(IDirect3DTexture8* texture, UINT level, D3DLOCKED_RECT* view);
+
 // Resets profile and faults; tests call it in SetUp.
 void ResetAll();
 

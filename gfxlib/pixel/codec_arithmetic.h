@@ -1,0 +1,54 @@
+// Arithmetic shared by the pixel codecs: single-precision reciprocals,
+// truncation toward zero and the luminance weights.
+#pragma once
+
+#include <cstdint>
+
+#include "gfxlib/pixel/color_rgba.h"
+#include "platform/d3d8/d3d8.h"
+
+// Single-precision 1/255, the scale of every 8-bit channel.
+constexpr float INV_255 = 1.0f / 255.0f;
+
+// Single-precision 1/(2^bits - 1): the decode scale of an unsigned field.
+// Full scale times it rounds to exactly 1.
+constexpr float UnsignedFieldScale(unsigned bits) {
+    return 1.0f / float((1u << bits) - 1u);
+}
+
+// 2^(bits-1): the encode scale of a signed field; its inverse is exact.
+constexpr float SignedFieldRange(unsigned bits) {
+    return float(1u << (bits - 1u));
+}
+
+// Truncation toward zero. A conversion, not a rounding-mode dependent
+// operation, so the process-wide rounding mode is neither used nor changed.
+inline int32_t TruncToInt(float value) {
+    return static_cast<int32_t>(value);
+}
+
+// trunc(value) clamped to a byte; NaN gives 0.
+inline uint8_t TruncToByte(float value) {
+    if (!(value >= 0.0f)) return 0;
+    if (value >= 255.0f) return 255;
+    return static_cast<uint8_t>(static_cast<int32_t>(value));
+}
+
+// BT.709 luma of a colour, in single precision, summed left to right.
+inline float LuminanceOf(const ColorRGBA& c) {
+    return 0.212500006f * c.r + 0.715399981f * c.g + 0.0720999986f * c.b;
+}
+
+// The offsets of one row of the rounding table for row y, slice z: entry x AND 3
+// belongs to pixel x.
+inline const float* RowOffsets(const float* table, uint32_t y, uint32_t z) {
+    return table + (y & 3u) * 8u + (z & 3u);
+}
+
+// The box lies inside the image (Bounds) and its edges rounded out to whole
+// storage units (pairs, 4x4 blocks) cannot overflow.
+inline bool BoxInsideBounds(const D3DBOX& box, const D3DBOX& bounds) {
+    return box.Left <= box.Right && box.Right <= bounds.Right && box.Top <= box.Bottom &&
+           box.Bottom <= bounds.Bottom && box.Front <= box.Back && box.Back <= bounds.Back &&
+           bounds.Right <= 0xFFFFFFFCu;
+}
