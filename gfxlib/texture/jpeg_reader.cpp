@@ -11,6 +11,7 @@
 #include <jerror.h>
 
 #include "gfxlib/texture/decoded_image.h"
+#include "gfxlib/texture/image_memory.h"
 #include "gfxlib/texture/owned_pixels.h"
 
 #ifndef JCS_EXTENSIONS
@@ -106,10 +107,13 @@ HRESULT DecodeJpeg(JpegJob* job) {
     // D3DFMT_X8R8G8B8, decoded straight into the final rows.
     bool colour = cinfo->out_color_space == JCS_RGB;
     if (colour) cinfo->out_color_space = JCS_EXT_BGRX;
+    // A picture too large for 32-bit sizes is refused before libjpeg sets up
+    // its own buffers for it.
+    int components = colour ? 4 : 1;
+    if ((uint64_t)cinfo->image_width * components * cinfo->image_height > MAX_IMAGE_BYTES) return E_FAIL;
     jpeg_start_decompress(cinfo);
 
     DecodedImage* image = job->image;
-    int components = colour ? 4 : 1;
     if (cinfo->output_components != components) return E_FAIL;  // CMYK, YCCK
     image->Format = colour ? D3DFMT_X8R8G8B8 : D3DFMT_L8;
     image->Rect.left = 0;

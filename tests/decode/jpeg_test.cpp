@@ -135,6 +135,15 @@ TEST(JpegReader, RefusesWhatLibjpegCannotDeliverAsGreyOrColour) {
     std::vector<BYTE> colour = EncodeJpeg({40, 30, JCS_RGB, false});
     std::vector<BYTE> progressive = EncodeJpeg({40, 30, JCS_RGB, true});
     std::vector<BYTE> cmyk = EncodeJpeg({16, 16, JCS_CMYK, false});
+    // 65000 x 65000 in the frame header: beyond 32-bit buffer sizes.
+    std::vector<BYTE> huge = progressive;
+    for (size_t i = 0; i + 9 < huge.size(); ++i) {
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC2) {
+            huge[i + 5] = huge[i + 7] = 65000 >> 8;
+            huge[i + 6] = huge[i + 8] = 65000 & 0xFF;
+            break;
+        }
+    }
     const BYTE png[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
     struct Case {
         const char* name;
@@ -149,6 +158,7 @@ TEST(JpegReader, RefusesWhatLibjpegCannotDeliverAsGreyOrColour) {
         {"cut inside the headers", colour.data(), 100},
         {"cut inside the scan", colour.data(), colour.size() / 2},
         {"no end-of-image marker", colour.data(), colour.size() - 2},
+        {"too large", huge.data(), huge.size()},
         {"progressive cut between scans", progressive.data(), progressive.size() * 2 / 3},
     };
     for (const Case& c : cases) {

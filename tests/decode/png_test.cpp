@@ -72,6 +72,16 @@ void InsertChunkAfterHeader(std::vector<BYTE>& file, const char* type, const std
     file.insert(file.begin() + 8 + 25, chunk.begin(), chunk.end());
 }
 
+// Rewrites the size in the IHDR chunk, keeping its CRC right.
+void SetHeaderSize(std::vector<BYTE>& file, png_uint_32 width, png_uint_32 height) {
+    for (int i = 0; i < 4; ++i) {
+        file[16 + i] = (BYTE)(width >> (24 - 8 * i));
+        file[20 + i] = (BYTE)(height >> (24 - 8 * i));
+    }
+    uLong crc = crc32(0, file.data() + 12, 4 + 13);
+    for (int i = 0; i < 4; ++i) file[29 + i] = (BYTE)(crc >> (24 - 8 * i));
+}
+
 // The picture's bytes row by row, without the pitch's padding.
 std::vector<BYTE> PictureBytes(const DecodedImage& image, size_t bytesPerPixel) {
     std::vector<BYTE> bytes;
@@ -237,7 +247,9 @@ TEST(PngReader, RefusesBrokenOrForeignData) {
     std::vector<BYTE> badCrc = file;
     badCrc[8 + 8 + 13] ^= 1;  // IHDR's CRC
     std::vector<BYTE> zeroWidth = file;
-    zeroWidth[16 + 3] = 0;
+    SetHeaderSize(zeroWidth, 0, 32);
+    std::vector<BYTE> huge = file;
+    SetHeaderSize(huge, 900000, 900000);  // within libpng's limits, beyond 32-bit buffer sizes
     const BYTE jpeg[] = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0};
     struct Case {
         const char* name;
@@ -254,6 +266,7 @@ TEST(PngReader, RefusesBrokenOrForeignData) {
         {"cut inside the last image data CRC", file.data(), file.size() - 12 - 2},
         {"header CRC wrong", badCrc.data(), badCrc.size()},
         {"header with zero width", zeroWidth.data(), zeroWidth.size()},
+        {"too large", huge.data(), huge.size()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
