@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -76,10 +77,17 @@ struct JpegJob {
 
 constexpr int kRowsPerRead = 16;
 
-// Clears the unused top byte of each X8R8G8B8 pixel that libjpeg wrote as 0xFF.
+// Clears the unused top byte of each X8R8G8B8 pixel, which libjpeg writes as
+// 0xFF; two pixels at a time.
 void ClearUnusedBytes(BYTE* row, UINT width) {
-    uint32_t* pixel = (uint32_t*)row;
-    for (UINT x = 0; x < width; ++x) pixel[x] &= 0x00FFFFFFu;
+    UINT x = 0;
+    for (; x + 2 <= width; x += 2) {
+        uint64_t pair;
+        std::memcpy(&pair, row + 4 * x, sizeof(pair));
+        pair &= 0x00FFFFFF00FFFFFFull;
+        std::memcpy(row + 4 * x, &pair, sizeof(pair));
+    }
+    if (x < width) row[4 * x + 3] = 0;
 }
 
 // Runs the whole decode; returns E_FAIL when libjpeg jumps back.
