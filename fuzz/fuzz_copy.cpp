@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UINT srcPitch = 0, srcRows = 0;
     MemoryLayout(srcRow, srcW, srcH, &srcPitch, &srcRows);
     std::vector<uint8_t> source((size_t)srcPitch * srcRows);
-    std::memcpy(source.data(), in.Rest(), in.RestSize() < source.size() ? in.RestSize() : source.size());
+    if (in.RestSize() && !source.empty())
+        std::memcpy(source.data(), in.Rest(), in.RestSize() < source.size() ? in.RestSize() : source.size());
 
     d3dtest::ResetAll();
     long liveBefore = d3dtest::LiveObjects();
