@@ -1,5 +1,9 @@
-// The text printer's font ownership.
+// The text printer: its font, formatting and drawing.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "demo/text_printer.h"
 #include "gfxlib/text/text_font.h"
@@ -39,4 +43,60 @@ TEST_F(SceneTest, PrinterHoldsOneFontThatReleaseGivesBack) {
     printer.ReleaseFont();
     EXPECT_EQ(printer.font, nullptr);
     EXPECT_EQ(DeviceReferences(device), withScene);
+}
+
+namespace {
+
+// The back buffer's bytes after clearing it and printing with `print`.
+template <typename PrintLine>
+std::vector<BYTE> Printed(IDirect3DDevice8* device, PrintLine print) {
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0);
+    device->BeginScene();
+    print();
+    device->EndScene();
+    IDirect3DSurface8* backBuffer = nullptr;
+    std::vector<BYTE> bytes;
+    if (device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer) != D3D_OK) return bytes;
+    D3DSURFACE_DESC desc{};
+    D3DLOCKED_RECT locked{};
+    backBuffer->GetDesc(&desc);
+    if (backBuffer->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+        const BYTE* first = static_cast<const BYTE*>(locked.pBits);
+        bytes.assign(first, first + size_t(locked.Pitch) * desc.Height);
+        backBuffer->UnlockRect();
+    }
+    backBuffer->Release();
+    return bytes;
+}
+
+bool AnyLit(const std::vector<BYTE>& bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](BYTE b) { return b != 0; });
+}
+
+}  // namespace
+
+TEST_F(SceneTest, StatusLinePrintsAlphaJustBelowZeroWithItsSign) {
+    CreateExpecting("");
+    TextPrinter& printer = *app->textPrinter;
+    const auto formatted = Printed(app->device, [&] {
+        printer.Print(340, 430, 0xFFFFFFFFu, "SCALE: %.3f ALPHA: %.3f", double(0.06f), double(-0.00000016f));
+    });
+    const auto literal = Printed(app->device, [&] { printer.Print(340, 430, 0xFFFFFFFFu, "SCALE: 0.060 ALPHA: -0.000"); });
+    const auto unsigned_ = Printed(app->device, [&] { printer.Print(340, 430, 0xFFFFFFFFu, "SCALE: 0.060 ALPHA: 0.000"); });
+    EXPECT_TRUE(AnyLit(formatted));
+    EXPECT_EQ(formatted, literal);
+    EXPECT_NE(formatted, unsigned_);
+}
+
+TEST_F(SceneTest, LinesOfAHundredCharactersOrMoreAreCut) {
+    CreateExpecting("");
+    TextPrinter small(app->device, "Courier New", 6, 0, 0, 0);  // narrow glyphs keep 150 on screen
+    ASSERT_NE(small.font, nullptr);
+    const std::string longLine(150, 'W');
+    const auto cut = Printed(app->device, [&] { small.Print(0, 0, 0xFFFFFFFFu, "%s", longLine.c_str()); });
+    const auto kept = Printed(app->device, [&] { small.Print(0, 0, 0xFFFFFFFFu, "%s", longLine.substr(0, 99).c_str()); });
+    const auto shorter = Printed(app->device, [&] { small.Print(0, 0, 0xFFFFFFFFu, "%s", longLine.substr(0, 98).c_str()); });
+    small.ReleaseFont();
+    EXPECT_EQ(cut, kept);
+    EXPECT_NE(kept, shorter);
 }
