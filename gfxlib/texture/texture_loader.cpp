@@ -2,15 +2,11 @@
 
 #include <cstring>
 
+#include "gfxlib/pixel/mip_chain.h"
 #include "gfxlib/pixel/pixel_format.h"
+#include "gfxlib/pixel/surface_copy.h"
 #include "gfxlib/texture/mapped_file.h"
 #include "gfxlib/texture/texture_fitting.h"
-
-// TEMPORARY until the surface copy lands.
-HRESULT CopyMemoryToSurface(IDirect3DSurface8* destSurface, const PALETTEENTRY* destPalette, const RECT* destRect,
-                            const void* srcPixels, D3DFORMAT srcFormat, INT srcPitch, const PALETTEENTRY* srcPalette,
-                            const RECT* srcRect, DWORD filter, D3DCOLOR colorKey);
-HRESULT BuildMipChain(IDirect3DTexture8* texture, const PALETTEENTRY* palette, UINT srcLevel, DWORD filter);
 
 namespace {
 
