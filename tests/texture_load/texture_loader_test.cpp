@@ -297,21 +297,36 @@ TEST_F(LoaderTest, RefusedInputs) {
     EXPECT_EQ(d3dtest::LiveObjects(), before);
 }
 
+// The BMP reader copies bottom-up rows out of the file, which may then be closed
+// early; DDS levels point into the mapping, which must stay until they are copied.
 TEST_F(LoaderTest, LoadsThroughATemporaryFile) {
-    const Bytes bmp = fixtures::MakeBmp24(8, 8, [](int x, int y) { return (x << 16) | y; });
-    char path[] = "/tmp/velmora-loader-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, bmp.data(), bmp.size()), static_cast<ssize_t>(bmp.size()));
-    close(fd);
-    IDirect3DTexture8* texture = nullptr;
-    const HRESULT hr = LoadTextureFromFileEx(device->get(), path, 4, 4, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_SYSTEMMEM,
-                                             FILTER_POINT, USE_DEFAULT, 0, nullptr, nullptr, &texture);
-    std::remove(path);
-    ASSERT_EQ(hr, S_OK);
-    EXPECT_EQ(LevelDesc(texture, 0).Width, 4u);
-    EXPECT_EQ(LevelDesc(texture, 0).Pool, D3DPOOL_SYSTEMMEM);
-    texture->Release();
+    struct Case {
+        const char* name;
+        Bytes file;
+        DWORD firstTexel;
+    } cases[] = {
+        {"bmp", fixtures::MakeBmp24(8, 8, [](int x, int y) { return 0x400000u * x | y; }), 0x00000000},
+        {"dds", fixtures::MakeDds32(8, 8, {{0xFF336699}}), 0xFF336699},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char path[] = "/tmp/velmora-loader-XXXXXX";
+        const int fd = mkstemp(path);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, c.file.data(), c.file.size()), static_cast<ssize_t>(c.file.size()));
+        close(fd);
+        IDirect3DTexture8* texture = nullptr;
+        const HRESULT hr = LoadTextureFromFileEx(device->get(), path, 4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                                 FILTER_POINT, USE_DEFAULT, 0, nullptr, nullptr, &texture);
+        std::remove(path);
+        ASSERT_EQ(hr, S_OK);
+        EXPECT_EQ(LevelDesc(texture, 0).Width, 4u);
+        EXPECT_EQ(LevelDesc(texture, 0).Pool, D3DPOOL_SYSTEMMEM);
+        const std::vector<DWORD> pixels = ReadLevel32(texture, 0);
+        EXPECT_EQ(pixels[0] & 0xFFFFFF, c.firstTexel & 0xFFFFFF);
+        EXPECT_EQ(pixels[5] & 0xFFFFFF, c.name[0] == 'b' ? 0x800002u : c.firstTexel & 0xFFFFFF);
+        texture->Release();
+    }
 }
 
 // A failure at any point returns that failure, leaves *Texture alone and holds
