@@ -1,10 +1,12 @@
 // Arithmetic shared by the pixel codecs: single-precision reciprocals,
-// truncation toward zero and the luminance weights.
+// truncation toward zero, the luminance weights and row addressing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "gfxlib/pixel/color_rgba.h"
+#include "gfxlib/pixel/pixel_codec.h"
 #include "platform/d3d8/d3d8.h"
 
 // Single-precision 1/255, the scale of every 8-bit channel.
@@ -51,4 +53,10 @@ inline bool BoxInsideBounds(const D3DBOX& box, const D3DBOX& bounds) {
     return box.Left <= box.Right && box.Right <= bounds.Right && box.Top <= box.Bottom &&
            box.Bottom <= bounds.Bottom && box.Front <= box.Back && box.Back <= bounds.Back &&
            bounds.Right <= 0xFFFFFFFCu;
+}
+
+// First byte of row y of slice z of a pixel-addressable codec's box.
+inline BYTE* RowAddress(const PixelCodec& codec, DWORD y, DWORD z) {
+    return codec.data + static_cast<std::ptrdiff_t>(y) * codec.rowPitch +
+           static_cast<std::ptrdiff_t>(z) * codec.slicePitch;
 }

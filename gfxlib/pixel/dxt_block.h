@@ -4,8 +4,6 @@
 
 #include "platform/d3d8/d3d8.h"
 
-constexpr DWORD DXT_BLOCK_PIXELS = 16;
-
 // 8-byte colour block, or null for 16 colours of 0.
 void DecompressColorBlock(const BYTE* block, DWORD colors[16]);
 // DXT1 (8 bytes): the three-colour mode's transparent pixels become 0 entirely.

@@ -20,16 +20,10 @@ inline DWORD MixRgb(DWORD c0, DWORD w0, DWORD c1, DWORD w1, DWORD round, DWORD d
     return mixed;
 }
 
-}  // namespace
-
-void DecompressColorBlock(const BYTE* block, DWORD colors[16]) {
-    if (block == nullptr) {
-        std::memset(colors, 0, 16 * sizeof(DWORD));
-        return;
-    }
+// The four colours an 8-byte colour block's indices name.
+inline void ColorPalette(const BYTE* block, DWORD palette[4]) {
     const WORD c0 = LoadWord(block);
     const WORD c1 = LoadWord(block + 2);
-    DWORD palette[4];
     palette[0] = ExpandRgb565(c0);
     palette[1] = ExpandRgb565(c1);
     if (c0 > c1) {
@@ -37,33 +31,54 @@ void DecompressColorBlock(const BYTE* block, DWORD colors[16]) {
         palette[3] = MixRgb(palette[0], 1, palette[1], 2, 1, 3);
     } else {
         palette[2] = MixRgb(palette[0], 1, palette[1], 1, 0, 2);
-        palette[3] = 0;
+        palette[3] = 0;  // transparent black
     }
+}
+
+inline DWORD ColorIndices(const BYTE* block) {
     DWORD indices;
     std::memcpy(&indices, block + 4, 4);
-    for (unsigned k = 0; k < 16; ++k, indices >>= 2) colors[k] = palette[indices & 3u];
+    return indices;
+}
+
+// The colour block's red, green and blue with the given alpha bytes.
+inline void CombineWithAlpha(const BYTE* colorBlock, const DWORD alphas[16], DWORD colors[16]) {
+    DWORD palette[4];
+    ColorPalette(colorBlock, palette);
+    const DWORD indices = ColorIndices(colorBlock);
+    for (unsigned k = 0; k < 16; ++k)
+        colors[k] = (palette[(indices >> (2 * k)) & 3u] & 0x00FFFFFFu) | (alphas[k] << 24);
+}
+
+}  // namespace
+
+void DecompressColorBlock(const BYTE* block, DWORD colors[16]) {
+    if (block == nullptr) {
+        std::memset(colors, 0, 16 * sizeof(DWORD));
+        return;
+    }
+    DWORD palette[4];
+    ColorPalette(block, palette);
+    const DWORD indices = ColorIndices(block);
+    for (unsigned k = 0; k < 16; ++k) colors[k] = palette[(indices >> (2 * k)) & 3u];
 }
 
 void DecompressDxt1Block(const BYTE* block, DWORD colors[16]) {
+    // The only colour with alpha 0, colour 3 of the three-colour mode, is 0 entirely already.
     DecompressColorBlock(block, colors);
-    for (unsigned k = 0; k < 16; ++k)
-        if ((colors[k] >> 24) == 0) colors[k] = 0;
 }
 
 void DecompressDxt3Block(const BYTE* block, DWORD colors[16]) {
-    DecompressColorBlock(block + 8, colors);
+    DWORD alphas[16];
     for (unsigned row = 0; row < 4; ++row) {
-        const DWORD alphas = LoadWord(block + 2 * row);
-        for (unsigned column = 0; column < 4; ++column) {
-            const DWORD alpha = ((alphas >> (4 * column)) & 15u) * 17u;
-            DWORD& c = colors[row * 4 + column];
-            c = (c & 0x00FFFFFFu) | (alpha << 24);
-        }
+        const DWORD nibbles = LoadWord(block + 2 * row);
+        for (unsigned column = 0; column < 4; ++column)
+            alphas[row * 4 + column] = ((nibbles >> (4 * column)) & 15u) * 17u;
     }
+    CombineWithAlpha(block + 8, alphas, colors);
 }
 
 void DecompressDxt5Block(const BYTE* block, DWORD colors[16]) {
-    DecompressColorBlock(block + 8, colors);
     const DWORD a0 = block[0];
     const DWORD a1 = block[1];
     DWORD levels[8] = {a0, a1};
@@ -74,10 +89,9 @@ void DecompressDxt5Block(const BYTE* block, DWORD colors[16]) {
         levels[6] = 0;
         levels[7] = 255;
     }
-    for (unsigned half = 0; half < 2; ++half) {
-        const BYTE* p = block + 2 + 3 * half;
-        DWORD indices = p[0] | (p[1] << 8) | (p[2] << 16);
-        for (unsigned k = half * 8; k < half * 8 + 8; ++k, indices >>= 3)
-            colors[k] = (colors[k] & 0x00FFFFFFu) | (levels[indices & 7u] << 24);
-    }
+    uint64_t bits = 0;
+    for (unsigned i = 0; i < 6; ++i) bits |= static_cast<uint64_t>(block[2 + i]) << (8 * i);
+    DWORD alphas[16];
+    for (unsigned k = 0; k < 16; ++k) alphas[k] = levels[(bits >> (3 * k)) & 7u];
+    CombineWithAlpha(block + 8, alphas, colors);
 }

@@ -18,11 +18,13 @@ inline float Dot(const Vec3& a, const Vec3& b) {
     return a.v[0] * b.v[0] + a.v[1] * b.v[1] + a.v[2] * b.v[2];
 }
 
+// Component c (blue, green, red) of a colour in the weighted space.
+inline float Weighted(DWORD color, unsigned c) {
+    return static_cast<float>((color >> (8 * c)) & 255u) * BLOCK_WEIGHTS[c] * INV_255;
+}
+
 inline Vec3 ToWeighted(DWORD color) {
-    Vec3 p;
-    for (unsigned c = 0; c < 3; ++c)
-        p.v[c] = static_cast<float>((color >> (8 * c)) & 255u) * BLOCK_WEIGHTS[c] * INV_255;
-    return p;
+    return {{Weighted(color, 0), Weighted(color, 1), Weighted(color, 2)}};
 }
 
 inline DWORD FromWeighted(const Vec3& p) {
@@ -84,6 +86,17 @@ void CompressSingleColor(const DWORD colors[16], BYTE* block, DWORD participants
     WriteColorBlock(block, c, c, indices);
 }
 
+// The pixels that take part, and 0 for the others.
+inline void MaskPixels(const float* b, const float* g, const float* r, DWORD participants, float* maskedB,
+                       float* maskedG, float* maskedR) {
+    for (unsigned k = 0; k < 16; ++k) {
+        const bool takes = (participants >> k) & 1u;
+        maskedB[k] = takes ? b[k] : 0.0f;
+        maskedG[k] = takes ? g[k] : 0.0f;
+        maskedR[k] = takes ? r[k] : 0.0f;
+    }
+}
+
 inline bool ChannelsWithin(DWORD color, DWORD low, DWORD high) {
     for (unsigned shift = 0; shift < 24; shift += 8) {
         const DWORD c = (color >> shift) & 255u;
@@ -92,49 +105,39 @@ inline bool ChannelsWithin(DWORD color, DWORD low, DWORD high) {
     return true;
 }
 
-struct Matrix3 {
-    float m[3][3];
+// The covariance and its powers are symmetric (each product appears in both
+// halves in the same order), so six entries carry the whole matrix.
+struct Symmetric3 {
+    float m00, m01, m02, m11, m12, m22;
 };
 
-Matrix3 Square(const Matrix3& a) {
-    Matrix3 r;
-    for (unsigned i = 0; i < 3; ++i)
-        for (unsigned j = 0; j < 3; ++j)
-            r.m[i][j] = a.m[i][0] * a.m[0][j] + a.m[i][1] * a.m[1][j] + a.m[i][2] * a.m[2][j];
-    return r;
+inline Symmetric3 Square(const Symmetric3& a) {
+    return {a.m00 * a.m00 + a.m01 * a.m01 + a.m02 * a.m02, a.m00 * a.m01 + a.m01 * a.m11 + a.m02 * a.m12,
+            a.m00 * a.m02 + a.m01 * a.m12 + a.m02 * a.m22, a.m01 * a.m01 + a.m11 * a.m11 + a.m12 * a.m12,
+            a.m01 * a.m02 + a.m11 * a.m12 + a.m12 * a.m22, a.m02 * a.m02 + a.m12 * a.m12 + a.m22 * a.m22};
 }
 
 // The dominant eigenvector of the covariance by repeated squaring, scaled so
 // its squared length is the dominant diagonal element. False when the pixels
 // do not span a direction.
-bool PrincipalAxis(Matrix3 m, Vec3& axis) {
+bool PrincipalAxis(Symmetric3 m, Vec3& axis) {
     for (int round = 0; round < 9; ++round) {
         m = Square(Square(m));
-        const float trace = m.m[0][0] + m.m[1][1] + m.m[2][2];
+        const float trace = m.m00 + m.m11 + m.m22;
         if (trace == 0.0f) return false;
         const float scale = 3.0f / trace;
-        for (auto& row : m.m)
-            for (float& e : row) e *= scale;
+        m = {m.m00 * scale, m.m01 * scale, m.m02 * scale, m.m11 * scale, m.m12 * scale, m.m22 * scale};
     }
+    // The first of equal maxima wins.
+    const Vec3 columns[3] = {{{m.m00, m.m01, m.m02}}, {{m.m01, m.m11, m.m12}}, {{m.m02, m.m12, m.m22}}};
     unsigned j = 0;
-    for (unsigned i = 1; i < 3; ++i)
-        if (m.m[i][i] > m.m[j][j]) j = i;
-    const float root = std::sqrt(m.m[j][j]);
-    for (unsigned i = 0; i < 3; ++i) axis.v[i] = m.m[i][j] / root;
+    if (m.m11 > m.m00) j = 1;
+    if (m.m22 > columns[j].v[j]) j = 2;
+    const float root = std::sqrt(columns[j].v[j]);
+    for (unsigned i = 0; i < 3; ++i) axis.v[i] = columns[j].v[i] / root;
     return true;
 }
 
-// Index of a pixel at position v between colour 0 (v = 0) and colour 1 (v = 1).
-inline DWORD IndexAt(float v, bool fourColors) {
-    static const DWORD FOUR[4] = {0, 2, 3, 1};
-    static const DWORD THREE[3] = {0, 2, 1};
-    const float steps = fourColors ? 4.0f : 3.0f;
-    float u = steps * v;
-    if (!(u >= 0.0f)) u = 0.0f;
-    if (u >= steps) u = steps - 1.0f;
-    const int32_t slot = TruncToInt(u);
-    return fourColors ? FOUR[slot] : THREE[slot];
-}
 
 }  // namespace
 
@@ -159,23 +162,39 @@ void CompressColorBlock(const DWORD colors[16], BYTE* block, DWORD keyLow, DWORD
         return;
     }
 
-    Vec3 points[16];
-    Vec3 mean = {{0.0f, 0.0f, 0.0f}};
+    // Pixels in the weighted space, one array per component. Sums run over the
+    // participants in pixel order; the others add exact zeros.
+    float pb[16], pg[16], pr[16];
     for (unsigned k = 0; k < 16; ++k) {
-        points[k] = ToWeighted(colors[k]);
-        if (participants & (1u << k))
-            for (unsigned c = 0; c < 3; ++c) mean.v[c] += points[k].v[c];
+        pb[k] = Weighted(colors[k], 0);
+        pg[k] = Weighted(colors[k], 1);
+        pr[k] = Weighted(colors[k], 2);
+    }
+    float qb[16], qg[16], qr[16];
+    MaskPixels(pb, pg, pr, participants, qb, qg, qr);
+    float sumB = 0.0f, sumG = 0.0f, sumR = 0.0f;
+    for (unsigned k = 0; k < 16; ++k) {
+        sumB += qb[k];
+        sumG += qg[k];
+        sumR += qr[k];
     }
     const float inverseCount = 1.0f / static_cast<float>(count);
-    for (float& c : mean.v) c *= inverseCount;
-    for (Vec3& p : points)
-        for (unsigned c = 0; c < 3; ++c) p.v[c] -= mean.v[c];
-
-    Matrix3 covariance = {};
+    const Vec3 mean = {{sumB * inverseCount, sumG * inverseCount, sumR * inverseCount}};
     for (unsigned k = 0; k < 16; ++k) {
-        if (!(participants & (1u << k))) continue;
-        for (unsigned i = 0; i < 3; ++i)
-            for (unsigned j = 0; j < 3; ++j) covariance.m[i][j] += points[k].v[i] * points[k].v[j];
+        pb[k] -= mean.v[0];
+        pg[k] -= mean.v[1];
+        pr[k] -= mean.v[2];
+    }
+
+    MaskPixels(pb, pg, pr, participants, qb, qg, qr);
+    Symmetric3 covariance = {0, 0, 0, 0, 0, 0};
+    for (unsigned k = 0; k < 16; ++k) {
+        covariance.m00 += qb[k] * pb[k];
+        covariance.m01 += qb[k] * pg[k];
+        covariance.m02 += qb[k] * pr[k];
+        covariance.m11 += qg[k] * pg[k];
+        covariance.m12 += qg[k] * pr[k];
+        covariance.m22 += qr[k] * pr[k];
     }
 
     Vec3 axis;
@@ -189,12 +208,14 @@ void CompressColorBlock(const DWORD colors[16], BYTE* block, DWORD keyLow, DWORD
         return;
     }
 
+    float positions[16];
+    for (unsigned k = 0; k < 16; ++k)
+        positions[k] = (axis.v[0] * pb[k] + axis.v[1] * pg[k] + axis.v[2] * pr[k]) / axisLength2;
     float tMin = 99999.0f, tMax = -99999.0f;
     for (unsigned k = 0; k < 16; ++k) {
-        if (!(participants & (1u << k))) continue;
-        const float t = Dot(axis, points[k]) / axisLength2;
-        if (t < tMin) tMin = t;
-        if (t > tMax) tMax = t;
+        if (!((participants >> k) & 1u)) continue;
+        tMin = positions[k] < tMin ? positions[k] : tMin;
+        tMax = positions[k] > tMax ? positions[k] : tMax;
     }
     Vec3 lo, hi;
     for (unsigned c = 0; c < 3; ++c) {
@@ -223,17 +244,26 @@ void CompressColorBlock(const DWORD colors[16], BYTE* block, DWORD keyLow, DWORD
         return;
     }
 
+    // Position v of each pixel from colour 0 (v = 0) to colour 1 (v = 1), cut
+    // into four quarters (four-colour mode) or three thirds.
+    const float steps = fourColors ? 4.0f : 3.0f;
+    int32_t slots[16];
+    for (unsigned k = 0; k < 16; ++k) {
+        const float ob = (pb[k] + mean.v[0]) - lo.v[0];
+        const float og = (pg[k] + mean.v[1]) - lo.v[1];
+        const float orr = (pr[k] + mean.v[2]) - lo.v[2];
+        float u = steps * ((ob * span.v[0] + og * span.v[1] + orr * span.v[2]) / spanLength2);
+        // Below 0 (or NaN) is the first slot; anything from the last slot up is the last.
+        u = u > 0.0f ? u : 0.0f;
+        u = u < steps - 1.0f ? u : steps - 1.0f;
+        slots[k] = TruncToInt(u);
+    }
+    static const DWORD INDEX_OF_QUARTER[4] = {0, 2, 3, 1};
+    static const DWORD INDEX_OF_THIRD[3] = {0, 2, 1};
+    const DWORD* indexOfSlot = fourColors ? INDEX_OF_QUARTER : INDEX_OF_THIRD;
     DWORD indices = 0;
     for (int k = 15; k >= 0; --k) {
-        DWORD index = 3;
-        if (participants & (1u << k)) {
-            index = 0;
-            if (spanLength2 != 0.0f) {
-                Vec3 offset;
-                for (unsigned c = 0; c < 3; ++c) offset.v[c] = (points[k].v[c] + mean.v[c]) - lo.v[c];
-                index = IndexAt(Dot(offset, span) / spanLength2, fourColors);
-            }
-        }
+        const DWORD index = !((participants >> k) & 1u) ? 3u : spanLength2 == 0.0f ? 0u : indexOfSlot[slots[k]];
         indices = (indices << 2) | index;
     }
     WriteColorBlock(block, c0, c1, indices);

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "gfxlib/pixel/codec_arithmetic.h"
-#include "gfxlib/pixel/row_codecs.h"
 
 BYTE NearestPaletteEntry(const ColorRGBA* palette, const ColorRGBA& c, bool withAlpha) {
     BYTE best = 0;

@@ -6,6 +6,9 @@
 
 #include "gfxlib/pixel/pixel_codec.h"
 
+// The storage layouts of the bit-field formats.
+namespace pixel_layout {
+
 // Where a field's value goes on decode and comes from on encode. LUM decodes
 // into r, g and b and encodes LuminanceOf(r, g, b).
 enum class FieldChannel : uint8_t { R, G, B, A, LUM };
@@ -59,9 +62,11 @@ inline constexpr PackedLayout V16U16_LAYOUT    {4, 2, {{F_R, 0, 16, true}, {F_G,
 inline constexpr PackedLayout W11V11U10_LAYOUT {4, 3, {{F_R, 0, 10, true}, {F_G, 10, 11, true}, {F_B, 21, 11, true}}, MISSING_RGB_A1, false};
 // clang-format on
 
+}  // namespace pixel_layout
+
 // Decodes each field times its single-precision reciprocal scale; encodes
 // trunc(value x scale + offset), signed fields masked to their width.
-template <const PackedLayout& LAYOUT>
+template <const pixel_layout::PackedLayout& LAYOUT>
 class PackedRowCodec final : public PixelCodec {
 public:
     using PixelCodec::PixelCodec;
@@ -69,29 +74,23 @@ public:
     void EncodeRow(DWORD y, DWORD z, const ColorRGBA* in) override;
 };
 
-using R8G8B8Codec = PackedRowCodec<R8G8B8_LAYOUT>;
-using A8R8G8B8Codec = PackedRowCodec<A8R8G8B8_LAYOUT>;
-using X8R8G8B8Codec = PackedRowCodec<X8R8G8B8_LAYOUT>;
-using R5G6B5Codec = PackedRowCodec<R5G6B5_LAYOUT>;
-using X1R5G5B5Codec = PackedRowCodec<X1R5G5B5_LAYOUT>;
-using A1R5G5B5Codec = PackedRowCodec<A1R5G5B5_LAYOUT>;
-using A4R4G4B4Codec = PackedRowCodec<A4R4G4B4_LAYOUT>;
-using X4R4G4B4Codec = PackedRowCodec<X4R4G4B4_LAYOUT>;
-using R3G3B2Codec = PackedRowCodec<R3G3B2_LAYOUT>;
-using A8Codec = PackedRowCodec<A8_LAYOUT>;
-using A8R3G3B2Codec = PackedRowCodec<A8R3G3B2_LAYOUT>;
-using L8Codec = PackedRowCodec<L8_LAYOUT>;
-using A8L8Codec = PackedRowCodec<A8L8_LAYOUT>;
-using A4L4Codec = PackedRowCodec<A4L4_LAYOUT>;
-using V8U8Codec = PackedRowCodec<V8U8_LAYOUT>;
-using L6V5U5Codec = PackedRowCodec<L6V5U5_LAYOUT>;
-using X8L8V8U8Codec = PackedRowCodec<X8L8V8U8_LAYOUT>;
-using Q8W8V8U8Codec = PackedRowCodec<Q8W8V8U8_LAYOUT>;
-using V16U16Codec = PackedRowCodec<V16U16_LAYOUT>;
-using W11V11U10Codec = PackedRowCodec<W11V11U10_LAYOUT>;
-
-// First byte of row y of slice z of a pixel-addressable codec's box.
-inline BYTE* RowAddress(const PixelCodec& codec, DWORD y, DWORD z) {
-    return codec.data + static_cast<std::ptrdiff_t>(y) * codec.rowPitch +
-           static_cast<std::ptrdiff_t>(z) * codec.slicePitch;
-}
+using R8G8B8Codec = PackedRowCodec<pixel_layout::R8G8B8_LAYOUT>;
+using A8R8G8B8Codec = PackedRowCodec<pixel_layout::A8R8G8B8_LAYOUT>;
+using X8R8G8B8Codec = PackedRowCodec<pixel_layout::X8R8G8B8_LAYOUT>;
+using R5G6B5Codec = PackedRowCodec<pixel_layout::R5G6B5_LAYOUT>;
+using X1R5G5B5Codec = PackedRowCodec<pixel_layout::X1R5G5B5_LAYOUT>;
+using A1R5G5B5Codec = PackedRowCodec<pixel_layout::A1R5G5B5_LAYOUT>;
+using A4R4G4B4Codec = PackedRowCodec<pixel_layout::A4R4G4B4_LAYOUT>;
+using X4R4G4B4Codec = PackedRowCodec<pixel_layout::X4R4G4B4_LAYOUT>;
+using R3G3B2Codec = PackedRowCodec<pixel_layout::R3G3B2_LAYOUT>;
+using A8Codec = PackedRowCodec<pixel_layout::A8_LAYOUT>;
+using A8R3G3B2Codec = PackedRowCodec<pixel_layout::A8R3G3B2_LAYOUT>;
+using L8Codec = PackedRowCodec<pixel_layout::L8_LAYOUT>;
+using A8L8Codec = PackedRowCodec<pixel_layout::A8L8_LAYOUT>;
+using A4L4Codec = PackedRowCodec<pixel_layout::A4L4_LAYOUT>;
+using V8U8Codec = PackedRowCodec<pixel_layout::V8U8_LAYOUT>;
+using L6V5U5Codec = PackedRowCodec<pixel_layout::L6V5U5_LAYOUT>;
+using X8L8V8U8Codec = PackedRowCodec<pixel_layout::X8L8V8U8_LAYOUT>;
+using Q8W8V8U8Codec = PackedRowCodec<pixel_layout::Q8W8V8U8_LAYOUT>;
+using V16U16Codec = PackedRowCodec<pixel_layout::V16U16_LAYOUT>;
+using W11V11U10Codec = PackedRowCodec<pixel_layout::W11V11U10_LAYOUT>;

@@ -1,5 +1,6 @@
 // An image file decoded in memory: one mip level of one face, with links to the
-// smaller levels and further cube faces the file stores.
+// smaller levels and further cube faces the file stores. Readers allocate what
+// the record owns with the functions of gfxlib/texture/image_memory.h.
 #pragma once
 
 #include "gfxlib/common.h"

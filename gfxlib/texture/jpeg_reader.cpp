@@ -130,6 +130,8 @@ HRESULT DecodeJpeg(JpegJob* job) {
 }  // namespace
 
 HRESULT DecodedImage::ReadJpeg(const void* data, UINT size) {
+    // An empty block could never be supplied again to libjpeg: nothing to decode.
+    if (data == nullptr || size == 0) return E_FAIL;
     JpegJob job = {};
     job.image = this;
     job.data = data;

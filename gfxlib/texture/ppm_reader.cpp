@@ -65,7 +65,7 @@ HRESULT DecodedImage::ReadPpm(const void* data, UINT size) {
     if (!NextToken(in, &width) || width == 0) return E_FAIL;
     if (!NextToken(in, &height) || height == 0) return E_FAIL;
     const uint64_t pixelCount = (uint64_t)width * height;
-    if (pixelCount * 4 > MAX_IMAGE_BYTES || width > (DWORD)INT32_MAX || height > (DWORD)INT32_MAX) return E_FAIL;
+    if (pixelCount * 4 > MAX_IMAGE_BYTES) return E_FAIL;
     Format = D3DFMT_X8R8G8B8;
     Pitch = width * 4;
     Rect = RECT{0, 0, (LONG)width, (LONG)height};

@@ -71,7 +71,7 @@ typedef void (*PixelCopier)(BYTE* dst, ptrdiff_t dstStep, const BYTE* src, ptrdi
 
 template <int Bpp>
 void CopyPixels(BYTE* dst, ptrdiff_t dstStep, const BYTE* src, ptrdiff_t srcStep, UINT count) {
-    for (UINT i = 0; i < count; i++, dst += dstStep, src += srcStep) std::memcpy(dst, src, Bpp);
+    for (UINT i = 0; i < count; i++) std::memcpy(dst + (ptrdiff_t)i * dstStep, src + (ptrdiff_t)i * srcStep, Bpp);
 }
 
 PixelCopier PickCopier(UINT bytesPerPixel) {

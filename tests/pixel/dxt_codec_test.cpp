@@ -136,6 +136,16 @@ TEST(DxtCodec, PremultipliedFormatsRoundTripThroughPremultipliedStorage) {
     ExpectColor(row[1], {0, 0, 0, 0});
 }
 
+TEST(DxtCodec, Dxt1KeepsAlphaFromOneHalfUp) {
+    // 0.5 packs to 128 and stays opaque; 0.49 packs to 125 and becomes transparent.
+    std::vector<BYTE> block(8, 0);
+    SurfaceView view = ViewOf(block.data(), D3DFMT_DXT1, 8, 4, 1);
+    EncodeRows(view, {{0, {1, 1, 1, 0.5f}}});
+    ExpectColor(DecodeRowOf(view, 0)[2], WHITE);
+    EncodeRows(view, {{0, {1, 1, 1, 0.49f}}});
+    ExpectColor(DecodeRowOf(view, 0)[2], {0, 0, 0, 0});
+}
+
 TEST(DxtCodec, BoxOutsideTheImageIsNeverTouched) {
     Dxt1Image image(1, 1, 0xFFFF0000);
     const std::vector<BYTE> before = image.bytes;

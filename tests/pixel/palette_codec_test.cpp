@@ -70,4 +70,12 @@ TEST(PaletteCodecs, A8P8MatchesColourOnlyAndStoresAlphaApart) {
     MakeCodec(view)->EncodeRow(0, 0, row);
     EXPECT_EQ(a8p8[0], 0xFF00);
     EXPECT_EQ(a8p8[1], 0x8001);
+
+    // Entry alpha does not count: of two equal colours the lower index wins,
+    // even when the higher one's alpha matches the pixel.
+    palette.entries[4] = {0, 255, 0, 0};
+    palette.entries[6] = {0, 255, 0, 255};
+    const ColorRGBA green[2] = {{0, 1, 0, 1}, {0, 1, 0, 1}};
+    MakeCodec(view)->EncodeRow(0, 0, green);
+    EXPECT_EQ(a8p8[0], 0xFF04);
 }
