@@ -173,7 +173,7 @@ TEST_F(SpriteTest, SourceRectangles) {
     EXPECT_EQ(farCorner.v, 0.75f);
 }
 
-TEST_F(SpriteTest, DISABLED_TexelsLandOnPixelsOneToOne) {
+TEST_F(SpriteTest, TexelsLandOnPixelsOneToOne) {
     IDirect3DTexture8* texture = PatternTexture();
     const std::vector<DWORD> plain =
         Render(0xFF000000, [&] { ASSERT_EQ(drawer->DrawWithMatrix(texture, nullptr, nullptr, 0xFFFFFFFF), S_OK); });
@@ -189,7 +189,7 @@ TEST_F(SpriteTest, DISABLED_TexelsLandOnPixelsOneToOne) {
     EXPECT_EQ(identity, plain);
 }
 
-TEST_F(SpriteTest, DISABLED_TranslationMovesExactly) {
+TEST_F(SpriteTest, TranslationMovesExactly) {
     IDirect3DTexture8* texture = PatternTexture();
     const Vector2 move = {100, 20};
     const std::vector<DWORD> pixels = Render(0xFF000000, [&] {
@@ -204,7 +204,7 @@ TEST_F(SpriteTest, DISABLED_TranslationMovesExactly) {
     EXPECT_EQ(At(pixels, 164, 35), 0u);
 }
 
-TEST_F(SpriteTest, DISABLED_QuarterTurnAboutTheOrigin) {
+TEST_F(SpriteTest, QuarterTurnAboutTheOrigin) {
     IDirect3DTexture8* texture = PatternTexture();
     ASSERT_EQ(drawer->Draw(texture, nullptr, nullptr, nullptr, PI / 2, nullptr, 0xFFFFFFFF), S_OK);
     // Corner (w, 0) lands at (0, -w), then the half-pixel shift.
@@ -224,7 +224,7 @@ TEST_F(SpriteTest, DISABLED_QuarterTurnAboutTheOrigin) {
     EXPECT_EQ(At(pixels, 45, 100), 0u);
 }
 
-TEST_F(SpriteTest, DISABLED_ColorModulatesTexels) {
+TEST_F(SpriteTest, ColorModulatesTexels) {
     IDirect3DTexture8* texture = PatternTexture();
     const std::vector<DWORD> pixels = Render(0xFF000000, [&] {
         ASSERT_EQ(drawer->DrawWithMatrix(texture, nullptr, nullptr, 0xFF8040FF), S_OK);
@@ -238,7 +238,7 @@ TEST_F(SpriteTest, DISABLED_ColorModulatesTexels) {
         }
 }
 
-TEST_F(SpriteTest, DISABLED_HalfAlphaBlendsOverTheBackground) {
+TEST_F(SpriteTest, HalfAlphaBlendsOverTheBackground) {
     IDirect3DTexture8* white = MakeTexture(64, 16, D3DFMT_X8R8G8B8, [](int, int) { return 0xFFFFFFFFu; });
     const std::vector<DWORD> pixels = Render(0xFF0000FF, [&] {
         ASSERT_EQ(drawer->DrawWithMatrix(white, nullptr, nullptr, 0x80FFFFFF), S_OK);
@@ -258,7 +258,7 @@ protected:
     }
 };
 
-TEST_F(SpriteAlphaTestProfile, DISABLED_AlphaTestReplacesBlending) {
+TEST_F(SpriteAlphaTestProfile, AlphaTestReplacesBlending) {
     IDirect3DTexture8* halves =
         MakeTexture(64, 16, D3DFMT_A8R8G8B8, [](int x, int) { return x < 32 ? 0x40FFFFFFu : 0xC0FFFFFFu; });
     ASSERT_EQ(drawer->Begin(), S_OK);
