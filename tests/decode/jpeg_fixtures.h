@@ -13,6 +13,7 @@ struct JpegSpec {
     int height;
     J_COLOR_SPACE space;  // JCS_GRAYSCALE, JCS_RGB or JCS_CMYK
     bool progressive;
+    bool flat = false;  // one grey level everywhere: the smallest data per block
 };
 
 inline int Components(J_COLOR_SPACE space) { return space == JCS_GRAYSCALE ? 1 : space == JCS_RGB ? 3 : 4; }
@@ -39,7 +40,8 @@ inline std::vector<BYTE> EncodeJpeg(const JpegSpec& spec) {
         int y = cinfo.next_scanline;
         for (int x = 0; x < spec.width; ++x)
             for (int c = 0; c < cinfo.input_components; ++c)
-                row[x * cinfo.input_components + c] = (JSAMPLE)((x * 7 + y * 3 + c * 80 + ((x / 8 + y / 8) % 2) * 60) & 0xFF);
+                row[x * cinfo.input_components + c] =
+                    spec.flat ? 128 : (JSAMPLE)((x * 7 + y * 3 + c * 80 + ((x / 8 + y / 8) % 2) * 60) & 0xFF);
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
