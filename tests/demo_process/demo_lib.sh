@@ -4,7 +4,7 @@ HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 TEXT_REFERENCE=$3
 . "$HERE/../process/lib.sh" "$1" "$2"
 
-PIXELS="python3 $HERE/pixels.py"
+CHECKS=()
 
 # Screenshot of the main window's client area into $WORK/$1.ppm, after giving
 # the program a few frames to show the last key's effect.
@@ -18,26 +18,30 @@ keys() {
     xdotool key --window "$MAIN" --delay 30 "$@"
 }
 
-# GDI's own rendering of a line in the demo's font, as $WORK/<name>.pgm.
-reference() {
-    "$TEXT_REFERENCE" "$2" "$WORK/$1.pgm" || fail "no reference rendering of '$2'"
+# Queues a check of pixels.py for the next verify.
+check() {
+    CHECKS+=(-- "$@")
 }
 
-# The line $2 drawn at ($3, $4) in colour $5 on screenshot $1, optionally
-# only rows $6..$7 (where no other line overlaps it).
+# The line $1 drawn at ($2, $3) in colour $4, optionally only rows $5..$6
+# (where no other line overlaps it), compared with GDI's own rendering.
 expect_text() {
-    local name="ref$RANDOM"
-    reference "$name" "$2"
-    $PIXELS text "$WORK/$1.ppm" "$WORK/$name.pgm" "$3" "$4" "$5" ${6:+"$6"} ${7:+"$7"} \
-        || fail "'$2' not drawn at ($3, $4) in $5"
+    local reference="$WORK/line${#CHECKS[@]}.pgm"
+    "$TEXT_REFERENCE" "$1" "$reference" || fail "no reference rendering of '$1'"
+    check text "$reference" "${@:2}"
 }
 
 expect_sprites() {
     local i
-    for i in 0 1 2 3 4; do $PIXELS sprite "$WORK/$1.ppm" "$i" || fail "point $i wrong in $1"; done
+    for i in 0 1 2 3 4; do check sprite "$i"; done
 }
 
-# The program's exit, answering the exception box it may show.
+# Runs the queued checks on screenshot $1 in one go.
+verify() {
+    python3 "$HERE/pixels.py" "$WORK/$1.ppm" "${CHECKS[@]}" || fail "screenshot $1 is not as expected"
+    CHECKS=()
+}
+
 quit_program() {
     # The window is gone before xdotool sends the key-up; that error is expected.
     keys Escape 2>/dev/null

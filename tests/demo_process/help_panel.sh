@@ -4,15 +4,17 @@
 open_windowed
 keys F1
 shot help
-expect_text help "SELECTED POINT: MAGENTA" 1 15 FFFFFF 21 29
-expect_text help "ADD +     : Scale Up" 5 30 9BFF9B 35 44
-expect_text help "SUB -     : Scale Down" 5 45 9BFF9B 50 59
-expect_text help "Page Up   : Alpha Up" 5 60 9BFF9B 65 74
-expect_text help "Page Down : Alpha Down" 5 75 9BFF9B 80 89
-expect_text help "SELECT POINT : F2 through F5" 5 90 9BFF9B 95 120
+expect_text "SELECTED POINT: MAGENTA" 1 15 FFFFFF 21 29
+expect_text "ADD +     : Scale Up" 5 30 9BFF9B 35 44
+expect_text "SUB -     : Scale Down" 5 45 9BFF9B 50 59
+expect_text "Page Up   : Alpha Up" 5 60 9BFF9B 65 74
+expect_text "Page Down : Alpha Down" 5 75 9BFF9B 80 89
+expect_text "SELECT POINT : F2 through F5" 5 90 9BFF9B 95 120
+verify help
 keys F1
 shot hidden
-$PIXELS absent "$WORK/hidden.ppm" 0 30 320 130 9BFF9B || fail "help still shown after a second F1"
-expect_text hidden "SELECTED POINT: MAGENTA" 1 15 FFFFFF 21 40
+check absent 0 30 320 130 9BFF9B
+expect_text "SELECTED POINT: MAGENTA" 1 15 FFFFFF 21 40
+verify hidden
 quit_program
 echo PASS

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Pixel checks on a screenshot of the demo's client area (binary PPM).
 
-  pixels.py sprite   SHOT INDEX            the point's colour at its centre
-  pixels.py vanished SHOT INDEX            nothing but black around the point
-  pixels.py extent   SHOT INDEX            prints how many pixels wide the point shows
-  pixels.py text     SHOT REF.pgm X Y RGB [Y0 Y1]
-                                           the line drawn at (X, Y) in colour RGB (hex)
-                                           matches GDI's own rendering REF, rows Y0..Y1
-  pixels.py absent   SHOT X0 Y0 X1 Y1 RGB  no pixel of that colour's hue in the box
-Exit status 0 when the check holds."""
+  pixels.py SHOT CHECK [-- CHECK]...   one process for all checks of a screenshot
+
+  sprite INDEX             the point's colour at its centre
+  vanished INDEX           nothing but black around the point
+  extent INDEX             prints how many pixels wide the point shows
+  text REF.pgm X Y RGB [Y0 Y1]
+                           the line drawn at (X, Y) in colour RGB (hex) matches
+                           GDI's own rendering REF, rows Y0..Y1
+  absent X0 Y0 X1 Y1 RGB   no pixel of that colour's hue in the box
+Exit status 0 when every check holds."""
 
 import sys
 
@@ -130,23 +132,34 @@ def check_absent(shot, box, colour):
     return hits == 0
 
 
-def main(argv):
-    command, shot = argv[1], Shot(argv[2])
+def run(shot, command, args):
     if command == "sprite":
-        ok = check_sprite(shot, int(argv[3]))
-    elif command == "vanished":
-        ok = check_vanished(shot, int(argv[3]))
-    elif command == "extent":
-        print(extent(shot, int(argv[3])))
-        ok = True
-    elif command == "text":
-        rows = (int(argv[7]), int(argv[8])) if len(argv) > 8 else None
-        ok = check_text(shot, argv[3], int(argv[4]), int(argv[5]), int(argv[6], 16), rows)
-    elif command == "absent":
-        ok = check_absent(shot, tuple(int(v) for v in argv[3:7]), int(argv[7], 16))
-    else:
-        sys.exit(__doc__)
-    return 0 if ok else 1
+        return check_sprite(shot, int(args[0]))
+    if command == "vanished":
+        return check_vanished(shot, int(args[0]))
+    if command == "extent":
+        print(f"extent {args[0]} {extent(shot, int(args[0]))}")
+        return True
+    if command == "text":
+        rows = (int(args[4]), int(args[5])) if len(args) > 5 else None
+        return check_text(shot, args[0], int(args[1]), int(args[2]), int(args[3], 16), rows)
+    if command == "absent":
+        return check_absent(shot, tuple(int(v) for v in args[0:4]), int(args[4], 16))
+    sys.exit(__doc__)
+
+
+def main(argv):
+    shot, failed, checks = Shot(argv[1]), 0, [[]]
+    for word in argv[2:]:
+        if word == "--":
+            checks.append([])
+        else:
+            checks[-1].append(word)
+    for check in filter(None, checks):
+        if not run(shot, check[0], check[1:]):
+            print("FAILED: " + " ".join(check))
+            failed += 1
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

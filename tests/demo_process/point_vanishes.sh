@@ -5,8 +5,9 @@
 open_windowed
 keys $(printf 'Next %.0s' $(seq 20))
 shot faded
-$PIXELS vanished "$WORK/faded.ppm" 0 || fail "the magenta point is still visible"
-for i in 1 2 3 4; do $PIXELS sprite "$WORK/faded.ppm" "$i" || fail "point $i changed"; done
-expect_text faded "SCALE: 0.060 ALPHA: -0.000" 340 430 FFFFFF
+check vanished 0
+for i in 1 2 3 4; do check sprite "$i"; done
+expect_text "SCALE: 0.060 ALPHA: -0.000" 340 430 FFFFFF
+verify faded
 quit_program
 echo PASS
