@@ -35,6 +35,8 @@ public:
     void Render() override;
     void InitScene() override;
     void ReleaseScene() override;
+    // Draws the five vertices as textured point sprites; only Render calls it.
+    void RenderParticles();
 
     TextPrinter* textPrinter;
     IDirect3DTexture8* texture;

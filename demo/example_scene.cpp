@@ -11,10 +11,11 @@
 namespace {
 constexpr UINT kVertexBytes = sizeof(particleVertices);
 static_assert(kVertexBytes == 100, "the vertex buffer holds the five vertices");
+}  // namespace
 
 // The five vertices as textured point sprites; the states it turns on stay on
 // when the draw fails.
-void RenderParticles(IDirect3DDevice8* device, IDirect3DVertexBuffer8* vertexBuffer) {
+void Example::RenderParticles() {
     device->SetRenderState(D3DRS_POINTSPRITEENABLE, TRUE);
     device->SetRenderState(D3DRS_POINTSCALEENABLE, TRUE);
     device->SetVertexShader(kParticleFvf);
@@ -24,7 +25,6 @@ void RenderParticles(IDirect3DDevice8* device, IDirect3DVertexBuffer8* vertexBuf
     device->SetRenderState(D3DRS_POINTSPRITEENABLE, FALSE);
     device->SetRenderState(D3DRS_POINTSCALEENABLE, FALSE);
 }
-}  // namespace
 
 void Example::InitScene() {
     // A printer that cannot be made only means no text; its font result is not examined.
@@ -64,7 +64,7 @@ void Example::Render() {
     device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
     device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
     device->SetTexture(0, texture);
-    RenderParticles(device, vertexBuffer);
+    RenderParticles();
     device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     if (textPrinter) PrintSceneText(*textPrinter, width, height);
     device->EndScene();
