@@ -52,8 +52,22 @@ void PngDecodePeer(benchmark::State& state) {
     }
 }
 
-// Writes the PNG to a file, loads it in a child process and reports the
-// child's growth of peak resident memory against decoded image + texture.
+// Loads the file in a child process ("data": read into memory first, so the
+// file's bytes are not counted; "file": LoadTextureFromFile, which maps it);
+// false when the child fails. Growth of peak resident memory in bytes.
+bool ChildPeakGrowth(const char* path, const char* mode, double& growth) {
+    const std::string command =
+        "/proc/" + std::to_string(getpid()) + "/exe " + kLoadPeakFlag + " " + mode + " " + path;
+    FILE* child = popen(command.c_str(), "r");
+    long baseline = -1, peak = -1;
+    const bool read = child && std::fscanf(child, "%ld %ld", &baseline, &peak) == 2;
+    const bool exited = child && pclose(child) == 0;
+    growth = double(peak - baseline) * 1024;
+    return read && exited;
+}
+
+// Peak memory of loading the PNG into a texture with its full chain, against
+// decoded image + texture, each way measured in a fresh process.
 void LoadPeakMemory(benchmark::State& state) {
     const int size = int(state.range(0));
     const std::vector<uint8_t>& file = GetImageFile(FileKind::PngRgb, size);
@@ -62,32 +76,43 @@ void LoadPeakMemory(benchmark::State& state) {
     if (fd < 0 || write(fd, file.data(), file.size()) != ssize_t(file.size()))
         return (void)Succeeded(state, E_FAIL, "temporary file");
     close(fd);
-    long baseline = -1, peak = -1;
+    double fromData = 0, fromFile = 0;
     for (auto _ : state) {
-        const std::string command = "/proc/" + std::to_string(getpid()) + "/exe " + kLoadPeakFlag + " " + path;
-        FILE* child = popen(command.c_str(), "r");
-        const bool read = child && std::fscanf(child, "%ld %ld", &baseline, &peak) == 2;
-        const bool exited = child && pclose(child) == 0;
-        if (!Succeeded(state, read && exited ? S_OK : E_FAIL, "child load")) break;
+        if (!Succeeded(state, ChildPeakGrowth(path, "data", fromData) && ChildPeakGrowth(path, "file", fromFile)
+                                  ? S_OK : E_FAIL, "child load"))
+            break;
     }
     unlink(path);
-    const double image = double(size) * size * 4;                    // decoded X8R8G8B8
-    const double texture = image * 4 / 3;                            // full chain, same format
-    const double growth = double(peak - baseline) * 1024;
-    state.counters["peak_growth_MiB"] = growth / (1 << 20);
+    const double image = double(size) * size * 4;  // decoded X8R8G8B8
+    const double texture = image * 4 / 3;          // full chain, same format
+    state.counters["peak_growth_MiB"] = fromData / (1 << 20);
     state.counters["image_plus_texture_MiB"] = (image + texture) / (1 << 20);
-    state.counters["ratio"] = growth / (image + texture);
+    state.counters["ratio"] = fromData / (image + texture);
+    state.counters["file_ratio"] = fromFile / (image + texture);
     state.counters["file_MiB"] = double(file.size()) / (1 << 20);
 }
 
 }  // namespace
 
-int RunLoadPeak(const char* path) {
+int RunLoadPeak(const char* mode, const char* path) {
     IDirect3DDevice8* device = BenchDevice();
     if (!device) return 2;
+    std::vector<uint8_t> data;
+    const bool fromData = std::strcmp(mode, "data") == 0;
+    if (fromData) {
+        FILE* f = std::fopen(path, "rb");
+        if (!f) return 3;
+        uint8_t chunk[65536];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) data.insert(data.end(), chunk, chunk + n);
+        std::fclose(f);
+    }
     const long baseline = StatusKiB("VmRSS");
     IDirect3DTexture8* texture = nullptr;
-    if (FAILED(LoadTextureFromFile(device, path, &texture))) return 3;
+    const HRESULT hr = fromData ? LoadTextureFromData(device, data.data(), UINT(data.size()), USE_DEFAULT, USE_DEFAULT,
+                                                      USE_DEFAULT, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, USE_DEFAULT,
+                                                      USE_DEFAULT, 0, nullptr, nullptr, &texture)
+                                : LoadTextureFromFile(device, path, &texture);
+    if (FAILED(hr)) return 4;
     const long peak = StatusKiB("VmHWM");
     texture->Release();
     std::printf("%ld %ld\n", baseline, peak);

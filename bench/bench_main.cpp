@@ -6,7 +6,7 @@
 #include "bench_registry.h"
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], kLoadPeakFlag) == 0) return RunLoadPeak(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], kLoadPeakFlag) == 0) return RunLoadPeak(argv[2], argv[3]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -34,15 +34,18 @@ inline void BgraBytesToColors4(const BYTE* p, ColorRGBA* to, bool keepAlpha, flo
     const __m128i zero = _mm_setzero_si128();
     const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i low = _mm_unpacklo_epi8(units, zero), high = _mm_unpackhi_epi8(units, zero);
-    const __m128i pixels[4] = {_mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero),
-                               _mm_unpacklo_epi16(high, zero), _mm_unpackhi_epi16(high, zero)};
     const __m128 scale = _mm_set1_ps(INV_255);
-    const __m128 rgbMask = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, keepAlpha ? -1 : 0));
-    const __m128 fixedAlpha = _mm_setr_ps(0.0f, 0.0f, 0.0f, keepAlpha ? 0.0f : alpha);
-    for (unsigned j = 0; j < 4; ++j) {
-        const __m128 bgra = _mm_or_ps(_mm_and_ps(_mm_mul_ps(_mm_cvtepi32_ps(pixels[j]), scale), rgbMask), fixedAlpha);
-        _mm_storeu_ps(&to[j].r, _mm_shuffle_ps(bgra, bgra, _MM_SHUFFLE(3, 0, 1, 2)));
-    }
+    auto put = [&](__m128i bgraInts, ColorRGBA* out) {
+        __m128 bgra = _mm_mul_ps(_mm_cvtepi32_ps(bgraInts), scale);
+        if (!keepAlpha)
+            bgra = _mm_or_ps(_mm_and_ps(bgra, _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0))),
+                             _mm_setr_ps(0.0f, 0.0f, 0.0f, alpha));
+        _mm_storeu_ps(&out->r, _mm_shuffle_ps(bgra, bgra, _MM_SHUFFLE(3, 0, 1, 2)));
+    };
+    put(_mm_unpacklo_epi16(low, zero), to);
+    put(_mm_unpackhi_epi16(low, zero), to + 1);
+    put(_mm_unpacklo_epi16(high, zero), to + 2);
+    put(_mm_unpackhi_epi16(high, zero), to + 3);
 #else
     for (unsigned j = 0; j < 4; ++j, p += 4)
         to[j] = {p[2] * INV_255, p[1] * INV_255, p[0] * INV_255, keepAlpha ? p[3] * INV_255 : alpha};

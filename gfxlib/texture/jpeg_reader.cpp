@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <jpeglib.h>
 
 #include "gfxlib/texture/decoded_image.h"
@@ -72,8 +76,16 @@ constexpr int kRowsPerRead = 16;
 
 // Clears the unused top byte of each X8R8G8B8 pixel that libjpeg wrote as 0xFF.
 void ClearUnusedBytes(BYTE* row, UINT width) {
-    uint32_t* pixel = (uint32_t*)row;
-    for (UINT x = 0; x < width; ++x) pixel[x] &= 0x00FFFFFFu;
+    UINT x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time: this pass runs over every decoded row.
+    const __m128i keep = _mm_set1_epi32(0x00FFFFFF);
+    for (; x + 4 <= width; x += 4) {
+        __m128i* four = (__m128i*)(row + 4 * x);
+        _mm_storeu_si128(four, _mm_and_si128(_mm_loadu_si128(four), keep));
+    }
+#endif
+    for (; x < width; ++x) row[4 * x + 3] = 0;
 }
 
 // Runs the whole decode; returns E_FAIL when libjpeg jumps back.
