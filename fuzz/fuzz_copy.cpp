@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/fuzz_device.h"
 #include "fuzz/fuzz_input.h"
 #include "gfxlib/common.h"
 #include "gfxlib/pixel/pixel_format.h"
@@ -43,17 +44,6 @@ LONG FuzzedCoordinate(FuzzInput& in, UINT extent) {
     }
 }
 
-IDirect3DDevice8* CreateDevice(IDirect3D8* d3d) {
-    D3DPRESENT_PARAMETERS p{};
-    p.BackBufferWidth = 16;
-    p.BackBufferHeight = 16;
-    p.BackBufferCount = 1;
-    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    p.Windowed = TRUE;
-    IDirect3DDevice8* device = nullptr;
-    d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device);
-    return device;
-}
 
 }  // namespace
 
@@ -95,12 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UINT srcPitch = 0, srcRows = 0;
     MemoryLayout(srcRow, srcW, srcH, &srcPitch, &srcRows);
     std::vector<uint8_t> source((size_t)srcPitch * srcRows);
-    std::memcpy(source.data(), in.Rest(), in.RestSize() < source.size() ? in.RestSize() : source.size());
+    if (in.RestSize() && !source.empty())
+        std::memcpy(source.data(), in.Rest(), in.RestSize() < source.size() ? in.RestSize() : source.size());
 
     d3dtest::ResetAll();
     long liveBefore = d3dtest::LiveObjects();
     IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
-    IDirect3DDevice8* device = d3d ? CreateDevice(d3d) : nullptr;
+    IDirect3DDevice8* device = d3d ? CreateFuzzDevice(d3d, 16) : nullptr;
     IDirect3DTexture8* texture = nullptr;
     if (device && device->CreateTexture(destW, destH, 1, 0, (D3DFORMAT)destRow.format, D3DPOOL_MANAGED, &texture) ==
                       D3D_OK) {

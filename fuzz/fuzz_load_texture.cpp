@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/fuzz_device.h"
 #include "fuzz/fuzz_input.h"
 #include "gfxlib/pixel/pixel_format.h"
 #include "gfxlib/texture/texture_loader.h"
@@ -31,17 +32,6 @@ void InstallProfile(uint32_t choice) {
     d3dtest::InstallProfile(profile);
 }
 
-IDirect3DDevice8* CreateDevice(IDirect3D8* d3d) {
-    D3DPRESENT_PARAMETERS p{};
-    p.BackBufferWidth = 64;
-    p.BackBufferHeight = 64;
-    p.BackBufferCount = 1;
-    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    p.Windowed = TRUE;
-    IDirect3DDevice8* device = nullptr;
-    d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, nullptr, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &p, &device);
-    return device;
-}
 
 // Keeps requested sizes small so one input never asks for gigabytes.
 UINT SmallSize(FuzzInput& in) {
@@ -68,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     long liveBefore = d3dtest::LiveObjects();
     IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
-    IDirect3DDevice8* device = d3d ? CreateDevice(d3d) : nullptr;
+    IDirect3DDevice8* device = d3d ? CreateFuzzDevice(d3d, 64) : nullptr;
     if (device) {
         static const uint8_t empty = 0;
         ImageInfo info{};

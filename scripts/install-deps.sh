@@ -9,7 +9,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-liberation
   libjpeg62-turbo-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xfonts-base xdotool x11-utils libx11-dev imagemagick
   clang libclang-rt-14-dev
   libstb-dev libsquish-dev
 )

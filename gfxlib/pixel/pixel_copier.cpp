@@ -7,6 +7,7 @@
 
 #include "gfxlib/common.h"
 #include "gfxlib/pixel/row_buffer.h"
+#include "gfxlib/pixel/table_conversion.h"
 
 namespace {
 
@@ -114,6 +115,13 @@ HRESULT PixelCopier::CopyRaw() {
     if (!dest->pixelAddressable || !source->pixelAddressable) return CopyBlocks();
     if (dest->palettized && !SamePalette(*dest, *source)) return E_FAIL;
 
+    // Rows stored back to back on both sides move in one piece.
+    const bool contiguous = dest->depth == 1 && dest->rowPitch == source->rowPitch &&
+                            dest->rowPitch == INT(dest->rowBytes);
+    if (contiguous) {
+        std::memmove(dest->data, source->data, size_t(dest->rowBytes) * dest->height);
+        return S_OK;
+    }
     for (DWORD z = 0; z < dest->depth; ++z)
         for (DWORD y = 0; y < dest->height; ++y)
             std::memmove(RowAddress(*dest, y, z), RowAddress(*source, y, z), dest->rowBytes);
@@ -149,6 +157,7 @@ HRESULT PixelCopier::CopyBlocks() {
 
 HRESULT PixelCopier::ConvertRows() {
     if (!SameSize(*dest, *source)) return E_FAIL;
+    if (SUCCEEDED(ConvertThroughTables(*source, *dest))) return S_OK;
     RowBuffer row(dest->width);
     if (!row.ok()) return E_OUTOFMEMORY;
     for (DWORD z = 0; z < dest->depth; ++z)

@@ -48,3 +48,8 @@ struct TriangleTaps {
 
 // Unpacks the list built for srcCount source indices. False when memory fails.
 bool UnpackTriangleTaps(const uint32_t* list, DWORD srcCount, TriangleTaps& out);
+
+// The same taps gathered by destination index: the taps of destination index
+// d are out.taps[out.first[d]] up to out.taps[out.first[d + 1]], each naming a
+// source index, in ascending source order (and list order within one source).
+bool GatherTriangleTaps(const TriangleTaps& taps, DWORD srcCount, DWORD dstCount, TriangleTaps& out);

@@ -79,17 +79,41 @@ bool TriangleTapsFor(DWORD srcCount, DWORD dstCount, DWORD wrap, TriangleTaps& o
     return list && UnpackTriangleTaps(list.get(), srcCount, out);
 }
 
+// Tells whether a list of taps names any destination row twice, in time
+// linear in the list: each row remembers the last list that named it.
+class RepeatFinder {
+public:
+    explicit RepeatFinder(DWORD rows) : seenIn(new (std::nothrow) DWORD[rows ? rows : 1]()) {}
+    bool ok() const { return seenIn != nullptr; }
+
+    bool Repeats(const TriangleTap* begin, const TriangleTap* end) {
+        ++list;
+        bool repeated = false;
+        for (const TriangleTap* t = begin; t != end; ++t) {
+            repeated |= seenIn[t->index] == list;
+            seenIn[t->index] = list;
+        }
+        return repeated;
+    }
+
+private:
+    std::unique_ptr<DWORD[]> seenIn;
+    DWORD list = 0;
+};
+
 }  // namespace
 
 HRESULT PixelCopier::ResampleTriangle() {
     if (source->range == CODEC_SIGNED || source->depth != 1 || dest->depth != 1) return E_FAIL;
-    TriangleTaps across, down;
+    TriangleTaps across, down, gathered;
     if (!TriangleTapsFor(source->width, dest->width, Wrap(filter, FILTER_MIRROR_U), across) ||
         !TriangleTapsFor(source->height, dest->height, Wrap(filter, FILTER_MIRROR_V), down))
         return E_FAIL;
+    if (!GatherTriangleTaps(across, source->width, dest->width, gathered)) return E_OUTOFMEMORY;
     AccumulatorTable rows(dest->height, dest->width);
+    RepeatFinder repeats(dest->height);
     RowBuffer in(source->width);
-    if (!rows.ok() || !in.ok()) return E_OUTOFMEMORY;
+    if (!rows.ok() || !repeats.ok() || !in.ok()) return E_OUTOFMEMORY;
     const ColorRGBA* src = in.get();
 
     for (DWORD sy = 0; sy < source->height; ++sy) {
@@ -99,12 +123,31 @@ HRESULT PixelCopier::ResampleTriangle() {
             if (!rows.Take(DWORD(v->index))) return E_OUTOFMEMORY;
         source->DecodeRow(sy, 0, in.get());
 
-        for (DWORD sx = 0; sx < source->width; ++sx) {
-            const TriangleTap* hBegin = &across.taps[across.first[sx]];
-            const TriangleTap* hEnd = &across.taps[across.first[sx + 1]];
+        if (!repeats.Repeats(vBegin, vEnd)) {
+            // Each destination value receives this row's contributions in
+            // ascending source order, as in the loop below, but they are summed
+            // in a register rather than in memory.
             for (const TriangleTap* v = vBegin; v != vEnd; ++v) {
                 ColorRGBA* acc = rows.At(DWORD(v->index))->data.get();
-                for (const TriangleTap* h = hBegin; h != hEnd; ++h) AddWeighted(acc[h->index], h->weight * v->weight, src[sx]);
+                const float wy = v->weight;
+                for (DWORD dx = 0; dx < dest->width; ++dx) {
+                    Color4 sum = Load(acc[dx]);
+                    for (DWORD t = gathered.first[dx]; t < gathered.first[dx + 1]; ++t) {
+                        const TriangleTap& h = gathered.taps[t];
+                        sum = sum + (h.weight * wy) * Load(src[h.index]);
+                    }
+                    Store(acc[dx], sum);
+                }
+            }
+        } else {
+            for (DWORD sx = 0; sx < source->width; ++sx) {
+                const TriangleTap* hBegin = &across.taps[across.first[sx]];
+                const TriangleTap* hEnd = &across.taps[across.first[sx + 1]];
+                for (const TriangleTap* v = vBegin; v != vEnd; ++v) {
+                    ColorRGBA* acc = rows.At(DWORD(v->index))->data.get();
+                    for (const TriangleTap* h = hBegin; h != hEnd; ++h)
+                        AddWeighted(acc[h->index], h->weight * v->weight, src[sx]);
+                }
             }
         }
 

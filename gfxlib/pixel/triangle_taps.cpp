@@ -127,3 +127,20 @@ bool UnpackTriangleTaps(const uint32_t* list, DWORD srcCount, TriangleTaps& out)
     out.first[srcCount] = count;
     return true;
 }
+
+bool GatherTriangleTaps(const TriangleTaps& taps, DWORD srcCount, DWORD dstCount, TriangleTaps& out) {
+    const DWORD total = taps.first[srcCount];
+    out.first.reset(new (std::nothrow) DWORD[size_t(dstCount) + 1]());
+    out.taps.reset(new (std::nothrow) TriangleTap[total ? total : 1]);
+    if (!out.first || !out.taps) return false;
+
+    for (DWORD t = 0; t < total; ++t) ++out.first[taps.taps[t].index + 1];
+    for (DWORD d = 0; d < dstCount; ++d) out.first[d + 1] += out.first[d];
+    std::unique_ptr<DWORD[]> next(new (std::nothrow) DWORD[dstCount ? dstCount : 1]);
+    if (!next) return false;
+    std::memcpy(next.get(), out.first.get(), dstCount * sizeof(DWORD));
+    for (DWORD s = 0; s < srcCount; ++s)
+        for (DWORD t = taps.first[s]; t < taps.first[s + 1]; ++t)
+            out.taps[next[taps.taps[t].index]++] = {INT(s), taps.taps[t].weight};
+    return true;
+}

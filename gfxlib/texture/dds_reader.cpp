@@ -3,9 +3,10 @@
 // level record points into the file data.
 #include <climits>
 #include <cstdint>
-#include <new>
 
+#include "gfxlib/texture/byte_reader.h"
 #include "gfxlib/texture/decoded_image.h"
+#include "gfxlib/texture/image_memory.h"
 
 namespace {
 
@@ -27,10 +28,7 @@ constexpr DWORD DDPF_ALPHAPIXELS = 0x1;
 constexpr DWORD DDPF_RGB = 0x40;
 constexpr DWORD DDSCAPS2_CUBEMAP_ALLFACES = 0xFC00;
 
-DWORD LoadDword(const BYTE* data, UINT offset) {
-    const BYTE* p = data + offset;
-    return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24);
-}
+DWORD LoadDword(const BYTE* data, UINT offset) { return LoadLE32(data + offset); }
 
 struct UncompressedRow {
     DWORD flags;
@@ -118,7 +116,7 @@ HRESULT DecodedImage::ReadDds(const void* data, UINT size) {
     DecodedImage* faceHead = this;
     for (UINT face = 0; face < faces; ++face) {
         if (face > 0) {
-            faceHead->NextFace = new (std::nothrow) DecodedImage();
+            faceHead->NextFace = NewImageRecord();
             if (!faceHead->NextFace) return E_OUTOFMEMORY;
             faceHead = faceHead->NextFace;
         }
@@ -126,7 +124,7 @@ HRESULT DecodedImage::ReadDds(const void* data, UINT size) {
         UINT w = width, h = height;
         for (UINT index = 0; index < levels; ++index) {
             if (index > 0) {
-                level->NextLevel = new (std::nothrow) DecodedImage();
+                level->NextLevel = NewImageRecord();
                 if (!level->NextLevel) return E_OUTOFMEMORY;
                 level = level->NextLevel;
             }

@@ -6,14 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstring>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "gfxlib/texture/decoded_image.h"
+#include "gfxlib/texture/image_memory.h"
 #include "gfxlib/texture/owned_pixels.h"
 
 #ifndef JCS_EXTENSIONS
@@ -35,13 +34,15 @@ void JumpBackOnError(j_common_ptr cinfo) {
     longjmp(((JpegErrorManager*)cinfo->err)->jump, 1);
 }
 
-// Source manager over the memory block. Should libjpeg ask for more once the
-// block is used up, the same block is supplied again from its first byte; the
-// repeated start-of-image marker then makes libjpeg fail.
+// Source manager over the memory block. The whole block is supplied at the
+// first request; a second request means the data ended early, which is an
+// error. (Supplying the block again would make libjpeg parse the start of the
+// file as the rest of a cut marker segment, and for some cuts run in circles.)
 struct JpegMemorySource {
     jpeg_source_mgr pub;
     const JOCTET* data;
     size_t size;
+    boolean supplied;
 };
 
 void InitSource(j_decompress_ptr) {}
@@ -49,6 +50,8 @@ void TermSource(j_decompress_ptr) {}
 
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
     JpegMemorySource* src = (JpegMemorySource*)cinfo->src;
+    if (src->supplied || src->size == 0) ERREXIT(cinfo, src->supplied ? JERR_INPUT_EOF : JERR_INPUT_EMPTY);
+    src->supplied = TRUE;
     src->pub.next_input_byte = src->data;
     src->pub.bytes_in_buffer = src->size;
     return TRUE;
@@ -74,18 +77,17 @@ struct JpegJob {
 
 constexpr int kRowsPerRead = 16;
 
-// Clears the unused top byte of each X8R8G8B8 pixel that libjpeg wrote as 0xFF.
+// Clears the unused top byte of each X8R8G8B8 pixel, which libjpeg writes as
+// 0xFF; two pixels at a time.
 void ClearUnusedBytes(BYTE* row, UINT width) {
     UINT x = 0;
-#if defined(__SSE2__)
-    // Four pixels at a time: this pass runs over every decoded row.
-    const __m128i keep = _mm_set1_epi32(0x00FFFFFF);
-    for (; x + 4 <= width; x += 4) {
-        __m128i* four = (__m128i*)(row + 4 * x);
-        _mm_storeu_si128(four, _mm_and_si128(_mm_loadu_si128(four), keep));
+    for (; x + 2 <= width; x += 2) {
+        uint64_t pair;
+        std::memcpy(&pair, row + 4 * x, sizeof(pair));
+        pair &= 0x00FFFFFF00FFFFFFull;
+        std::memcpy(row + 4 * x, &pair, sizeof(pair));
     }
-#endif
-    for (; x < width; ++x) row[4 * x + 3] = 0;
+    if (x < width) row[4 * x + 3] = 0;
 }
 
 // Runs the whole decode; returns E_FAIL when libjpeg jumps back.
@@ -105,6 +107,7 @@ HRESULT DecodeJpeg(JpegJob* job) {
     src->pub.term_source = TermSource;
     src->data = (const JOCTET*)job->data;
     src->size = job->size;
+    src->supplied = FALSE;
     cinfo->src = &src->pub;
 
     jpeg_read_header(cinfo, TRUE);
@@ -112,10 +115,13 @@ HRESULT DecodeJpeg(JpegJob* job) {
     // D3DFMT_X8R8G8B8, decoded straight into the final rows.
     bool colour = cinfo->out_color_space == JCS_RGB;
     if (colour) cinfo->out_color_space = JCS_EXT_BGRX;
+    // A picture too large for 32-bit sizes is refused before libjpeg sets up
+    // its own buffers for it.
+    int components = colour ? 4 : 1;
+    if ((uint64_t)cinfo->image_width * components * cinfo->image_height > MAX_IMAGE_BYTES) return E_FAIL;
     jpeg_start_decompress(cinfo);
 
     DecodedImage* image = job->image;
-    int components = colour ? 4 : 1;
     if (cinfo->output_components != components) return E_FAIL;  // CMYK, YCCK
     image->Format = colour ? D3DFMT_X8R8G8B8 : D3DFMT_L8;
     image->Rect.left = 0;

@@ -10,6 +10,7 @@
 #include <png.h>
 
 #include "gfxlib/texture/decoded_image.h"
+#include "gfxlib/texture/image_memory.h"
 #include "gfxlib/texture/owned_pixels.h"
 
 namespace {
@@ -95,19 +96,15 @@ HRESULT BuildPalette(PngJob* job, double paletteGamma) {
     BYTE gamma[256];
     BuildGammaTable(paletteGamma, gamma);
 
-    PALETTEENTRY* palette = (PALETTEENTRY*)std::malloc(256 * sizeof(PALETTEENTRY));
+    PALETTEENTRY* palette = AllocateWhitePalette();
     if (!palette) return E_OUTOFMEMORY;
     job->image->Palette = palette;
     job->image->OwnsPalette = TRUE;
-    for (int i = 0; i < 256; ++i) {
-        if (i < coloursCount) {
-            palette[i].peRed = gamma[colours[i].red];
-            palette[i].peGreen = gamma[colours[i].green];
-            palette[i].peBlue = gamma[colours[i].blue];
-            palette[i].peFlags = i < alphasCount ? alphas[i] : 0xFF;
-        } else {
-            palette[i].peRed = palette[i].peGreen = palette[i].peBlue = palette[i].peFlags = 0xFF;
-        }
+    for (int i = 0; i < coloursCount && i < 256; ++i) {
+        palette[i].peRed = gamma[colours[i].red];
+        palette[i].peGreen = gamma[colours[i].green];
+        palette[i].peBlue = gamma[colours[i].blue];
+        if (i < alphasCount) palette[i].peFlags = alphas[i];
     }
     return S_OK;
 }

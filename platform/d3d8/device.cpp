@@ -1,6 +1,6 @@
 #include "platform/d3d8/device.h"
 
-#include <cstring>
+#include <algorithm>
 #include <new>
 
 #include "platform/d3d8/device_seams.h"
@@ -136,8 +136,10 @@ Device::Device(IDirect3D8* d3d, const D3DDEVICE_CREATION_PARAMETERS& creation, c
       backBuffer_(this, this, backBuffer, D3DPOOL_DEFAULT, D3DUSAGE_RENDERTARGET, true) {
     d3d_->AddRef();
     ObjectCreated();
+    // A device without point sizes still draws points of one pixel.
+    if (!(caps_.MaxPointSize >= 1.0f)) caps_.MaxPointSize = 1.0f;
     SetDefaultState(&state_, (creation.BehaviorFlags & D3DCREATE_SOFTWARE_VERTEXPROCESSING) != 0,
-                    caps.MaxPointSize);
+                    caps_.MaxPointSize);
     state_.renderStates[D3DRS_ZENABLE] = present.EnableAutoDepthStencil ? D3DZB_TRUE : D3DZB_FALSE;
     state_.viewport = D3DVIEWPORT8{0, 0, present.BackBufferWidth, present.BackBufferHeight, 0.0f, 1.0f};
     for (Texture*& texture : state_.textures) texture = nullptr;
@@ -212,12 +214,9 @@ HRESULT Device::Present(const RECT* source, const RECT* dest, HWND destWindow, c
     const SurfaceMemory& memory = backBuffer_.Memory();
     const UINT width = memory.level.width, height = memory.level.height;
     presentPixels_.resize(size_t(width) * height);
-    const UINT bytes = TargetPixelBytes(memory.format);
-    for (UINT y = 0; y < height; ++y) {
-        const BYTE* row = memory.bits + size_t(y) * memory.level.pitch;
-        uint32_t* out = presentPixels_.data() + size_t(y) * width;
-        for (UINT x = 0; x < width; ++x) out[x] = LoadTargetPixel(memory.format, row + x * bytes) & 0x00FFFFFFu;
-    }
+    for (UINT y = 0; y < height; ++y)
+        TargetRowToXrgb(memory.format, memory.bits + size_t(y) * memory.level.pitch,
+                        presentPixels_.data() + size_t(y) * width, width);
     // A window layer that cannot show the frame is not the device's failure.
     PresentWindowPixels(window, presentPixels_.data(), int(width), int(height), int(width * 4));
     return D3D_OK;
@@ -258,9 +257,7 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
     const SurfaceMemory& memory = backBuffer_.Memory();
     const UINT bytes = TargetPixelBytes(memory.format);
     const DWORD areas = count > 0 ? count : 1;
-    const uint32_t packed32 = PackTargetPixel(memory.format, color);
-    const uint16_t packed16 = uint16_t(packed32);
-    const void* packed = bytes == 2 ? static_cast<const void*>(&packed16) : &packed32;
+    const uint32_t packed = PackTargetPixel(memory.format, color);
     for (DWORD i = 0; i < areas; ++i) {
         D3DRECT area = whole;
         if (count > 0) {
@@ -271,7 +268,10 @@ HRESULT Device::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
         }
         for (LONG y = area.y1; y < area.y2; ++y) {
             BYTE* row = memory.bits + size_t(y) * memory.level.pitch;
-            for (LONG x = area.x1; x < area.x2; ++x) std::memcpy(row + size_t(x) * bytes, packed, bytes);
+            if (bytes == 2)
+                std::fill_n(reinterpret_cast<uint16_t*>(row) + area.x1, area.x2 - area.x1, uint16_t(packed));
+            else
+                std::fill_n(reinterpret_cast<uint32_t*>(row) + area.x1, area.x2 - area.x1, packed);
         }
     }
     return D3D_OK;

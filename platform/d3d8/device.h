@@ -8,6 +8,7 @@
 
 #include "platform/d3d8/d3d8.h"
 #include "platform/d3d8/device_state.h"
+#include "platform/d3d8/geometry.h"
 #include "platform/d3d8/surface.h"
 
 namespace d3dsw {
@@ -114,6 +115,7 @@ private:
     bool inScene_ = false;
     std::unique_ptr<StateBlock> recording_;
     std::vector<std::unique_ptr<StateBlock>> blocks_;  // token = index + 1; null when deleted
+    GeometryScratch geometry_;
 };
 
 }  // namespace d3dsw

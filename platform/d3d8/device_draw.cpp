@@ -1,7 +1,6 @@
-// DrawPrimitive and DrawPrimitiveUP: argument checks and vertex fetch.
+// DrawPrimitive and DrawPrimitiveUP: the checks of a draw call; geometry.cpp does the drawing.
 #include "platform/d3d8/device.h"
 #include "platform/d3d8/device_seams.h"
-#include "platform/d3d8/hold_reference.h"
 #include "platform/d3d8/vertex_buffer.h"
 #include "platform/d3d8/vertex_format.h"
 
@@ -48,11 +47,13 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const BYTE* ver
     VertexFormat format;
     if (!ParseVertexFormat(state_.vertexShader, &format) || vertexStride < format.stride)
         return D3DERR_INVALIDCALL;
+    if (primitiveCount > caps_.MaxPrimitiveCount) return D3DERR_INVALIDCALL;
     const uint64_t needed = VerticesFor(type, primitiveCount);
     if (needed == 0 && primitiveCount > 0) return D3DERR_INVALIDCALL;
     if (needed > availableVertices) return D3DERR_INVALIDCALL;
     if (primitiveCount == 0) return D3D_OK;
-    (void)vertices;
+    DrawPrimitives(state_, backBuffer_.Memory(), caps_.MaxPointSize,
+                   DrawCall{type, primitiveCount, vertices, vertexStride, format}, &geometry_);
     return D3D_OK;
 }
 

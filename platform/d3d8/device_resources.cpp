@@ -91,6 +91,7 @@ HRESULT Device::UpdateTexture(IDirect3DBaseTexture8* source, IDirect3DBaseTextur
         const SurfaceMemory& dst = to->Level(level);
         std::memcpy(dst.bits, src.bits, size_t(dst.level.size));
     }
+    to->ContentsChanged();
     return D3D_OK;
 }
 

@@ -1,6 +1,7 @@
 // The settable state of a device and the recorded state blocks.
 #pragma once
 
+#include <cstring>
 #include <vector>
 
 #include "platform/d3d8/d3d8.h"
@@ -31,6 +32,13 @@ struct DeviceState {
 void SetDefaultState(DeviceState* state, bool softwareVertexProcessing, float maxPointSize);
 
 bool IsTransformSlot(DWORD slot);
+
+// Float-valued render states hold the float's bits.
+inline float FloatOf(DWORD bits) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 // Only the states set while recording; bound objects hold one reference.
 struct StateBlock {

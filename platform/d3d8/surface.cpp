@@ -62,6 +62,7 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
                  size_t(UINT(rect->left) / memory_.block.blockWidth) * memory_.block.blockBytes;
     }
     locked_ = true;
+    if (version_) ++*version_;
     locked->Pitch = INT(level.pitch);
     locked->pBits = memory_.bits + offset;
     return D3D_OK;
@@ -70,6 +71,7 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
 HRESULT Surface::UnlockRect() {
     if (!locked_) return D3DERR_INVALIDCALL;
     locked_ = false;
+    if (version_) ++*version_;
     return D3D_OK;
 }
 

@@ -34,6 +34,8 @@ public:
     HRESULT UnlockRect() override;
 
     const SurfaceMemory& Memory() const { return memory_; }
+    // Bumped by every lock, so the sampler knows when to decode again.
+    void TrackChanges(uint64_t* version) { version_ = version; }
     bool IsLocked() const { return locked_; }
 
 private:
@@ -44,6 +46,7 @@ private:
     DWORD usage_;
     bool lockable_;
     bool locked_ = false;
+    uint64_t* version_ = nullptr;
     ULONG refCount_ = 0;
 };
 

@@ -56,6 +56,16 @@ inline void StoreTargetPixel(D3DFORMAT format, BYTE* at, uint32_t argb) {
     }
 }
 
+// A row of the target as 0x00RRGGBB, the form the window shows.
+inline void TargetRowToXrgb(D3DFORMAT format, const BYTE* row, uint32_t* out, UINT width) {
+    if (format == D3DFMT_R5G6B5 || format == D3DFMT_X1R5G5B5) {
+        for (UINT x = 0; x < width; ++x) out[x] = LoadTargetPixel(format, row + 2 * x) & 0x00FFFFFFu;
+        return;
+    }
+    std::memcpy(out, row, size_t(width) * 4);
+    for (UINT x = 0; x < width; ++x) out[x] &= 0x00FFFFFFu;
+}
+
 inline UINT TargetPixelBytes(D3DFORMAT format) {
     return format == D3DFMT_R5G6B5 || format == D3DFMT_X1R5G5B5 ? 2 : 4;
 }

@@ -5,6 +5,7 @@
 #include "platform/d3d8/device.h"
 #include "platform/d3d8/device_seams.h"
 #include "platform/d3d8/object_common.h"
+#include "platform/d3d8/texel_decode.h"
 
 namespace d3dsw {
 
@@ -57,8 +58,11 @@ Texture* Texture::Create(Device* device, UINT width, UINT height, UINT levels, D
     for (const LevelLayout& layout : layouts) {
         texture->levels_.emplace_back(
             new Surface(device, texture.get(), SurfaceMemory{format, block, layout, bits}, pool, usage, lockable));
+        texture->levels_.back()->TrackChanges(&texture->version_);
         bits += layout.size;
     }
+    texture->decoded_.resize(levels);
+    texture->decodedVersion_.assign(levels, 0);
     *result = D3D_OK;
     return texture.release();
 }
@@ -108,6 +112,21 @@ bool Texture::AnyLevelLocked() const {
     for (const std::unique_ptr<Surface>& level : levels_)
         if (level->IsLocked()) return true;
     return false;
+}
+
+}  // namespace d3dsw
+
+namespace d3dsw {
+
+const uint32_t* Texture::SampleLevel(UINT level) {
+    std::vector<uint32_t>& texels = decoded_[level];
+    if (decodedVersion_[level] != version_) {
+        const SurfaceMemory& memory = Level(level);
+        texels.resize(size_t(memory.level.width) * memory.level.height);
+        DecodeLevelToArgb(memory, texels.data());
+        decodedVersion_[level] = version_;
+    }
+    return texels.data();
 }
 
 }  // namespace d3dsw

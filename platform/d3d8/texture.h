@@ -34,6 +34,10 @@ public:
     D3DPOOL Pool() const { return pool_; }
     const SurfaceMemory& Level(UINT level) const { return levels_[level]->Memory(); }
     bool AnyLevelLocked() const;
+    void ContentsChanged() { ++version_; }
+    // The level as 0xAARRGGBB texels (width x height, no padding), decoded
+    // again only after the texture was locked or updated.
+    const uint32_t* SampleLevel(UINT level);
     Device* OwnerDevice() const { return device_; }
 
 private:
@@ -45,6 +49,9 @@ private:
     std::unique_ptr<BYTE[]> memory_;
     std::vector<std::unique_ptr<Surface>> levels_;
     ULONG refCount_ = 1;
+    uint64_t version_ = 1;
+    std::vector<std::vector<uint32_t>> decoded_;
+    std::vector<uint64_t> decodedVersion_;
 };
 
 }  // namespace d3dsw

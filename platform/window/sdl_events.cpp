@@ -111,8 +111,10 @@ void Translate(const SDL_Event& event) {
 
 void PumpSdlEvents() {
     if (!IsSdlThread()) return;
+    // One pump per call: SDL_PollEvent would pump again for every event taken.
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) Translate(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(event);
 }
 
 }  // namespace window_layer

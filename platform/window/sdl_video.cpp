@@ -17,7 +17,9 @@ std::thread::id& SdlThread() {
 bool StartVideo() {
     // Windows semantics: closing the last window quits nothing by itself, the
     // click that activates a window is delivered, and a full-screen window
-    // stays put when it loses focus.
+    // stays put when it loses focus. Frames go straight to the window's own
+    // surface: a texture-backed surface would recreate the native window.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

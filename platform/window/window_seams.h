@@ -10,5 +10,6 @@ bool TakeFault(wintest::WindowFault fault);
 void RecordMessageBox(const wintest::ShownMessageBox& box);
 // True (with the answer) while scripted answers remain.
 bool TakeScriptedAnswer(int* answer);
+void NotifyWindowDestroyed(HWND window);
 
 }  // namespace window_layer

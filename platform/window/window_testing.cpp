@@ -16,6 +16,7 @@ struct SeamState {
     std::deque<int> answers;
     std::vector<wintest::ShownMessageBox> shown;
     std::vector<ArmedFault> faults;
+    void (*destroyWatcher)(HWND) = nullptr;
 };
 
 // Function-local: message boxes are shown from static constructors.
@@ -57,6 +58,16 @@ bool TakeScriptedAnswer(int* answer) {
     return true;
 }
 
+void NotifyWindowDestroyed(HWND window) {
+    void (*watcher)(HWND);
+    {
+        SeamState& state = State();
+        std::lock_guard<std::mutex> guard(state.lock);
+        watcher = state.destroyWatcher;
+    }
+    if (watcher) watcher(window);
+}
+
 }  // namespace window_layer
 
 namespace wintest {
@@ -79,9 +90,16 @@ void FailWindowCall(WindowFault fault, int skip) {
     state.faults.push_back({fault, skip});
 }
 
+void WatchDestroyWindow(void (*watcher)(HWND window)) {
+    SeamState& state = State();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.destroyWatcher = watcher;
+}
+
 void ResetWindowTesting() {
     SeamState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
+    state.destroyWatcher = nullptr;
     state.answers.clear();
     state.shown.clear();
     state.faults.clear();

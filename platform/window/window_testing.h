@@ -28,7 +28,10 @@ enum class WindowFault { RegisterClass, CreateWindow, DestroyWindow, UnregisterC
 // The call of kind `fault` that comes after `skip` successful ones fails. Each arming fires once.
 void FailWindowCall(WindowFault fault, int skip = 0);
 
-// Clears the script, the record and the armed failures.
+// Called by every successful DestroyWindow, after WM_DESTROY; null stops watching.
+void WatchDestroyWindow(void (*watcher)(HWND window));
+
+// Clears the script, the record, the armed failures and the watcher.
 void ResetWindowTesting();
 
 // The SDL id of a window (to push SDL events at it), 0 when unknown.

@@ -9,6 +9,7 @@
 #include "platform/window/sdl_video.h"
 #include "platform/window/window_api.h"
 #include "platform/window/window_frame.h"
+#include "platform/window/window_present.h"
 #include "platform/window/window_registry.h"
 #include "platform/window/window_seams.h"
 
@@ -87,6 +88,7 @@ BOOL DestroyWindow(HWND window) {
     }
     // The window is still valid while its procedure handles WM_DESTROY.
     record.procedure(window, WM_DESTROY, 0, 0);
+    window_layer::NotifyWindowDestroyed(window);
     RemoveWindow(window, &record);
     DiscardWindowMessages(*record.queue, window);
     if (FocusWindow() == window) FocusWindow() = nullptr;
@@ -144,6 +146,30 @@ BOOL IsWindow(HWND window) {
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
     if (message == WM_CLOSE) DestroyWindow(window);
     return 0;
+}
+
+// Defined beside CreateWindowExA so that wherever windows are linked, these
+// replace the device's stand-ins.
+bool PresentWindowPixels(HWND window, const uint32_t* pixels, int width, int height, int pitch) {
+    WindowRecord record;
+    if (!pixels || width <= 0 || height <= 0 || pitch < width * 4 || !LookUpWindow(window, &record)) return false;
+    SDL_Surface* target = SDL_GetWindowSurface(record.sdlWindow);
+    if (!target) return false;
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32, pitch,
+                                                           SDL_PIXELFORMAT_RGB888);
+    if (!frame) return false;
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    // Stretched over the whole client area, as Present does with a back buffer of another size.
+    const bool copied = (frame->w == target->w && frame->h == target->h)
+                            ? SDL_BlitSurface(frame, nullptr, target, nullptr) == 0
+                            : SDL_BlitScaled(frame, nullptr, target, nullptr) == 0;
+    SDL_FreeSurface(frame);
+    return copied && SDL_UpdateWindowSurface(record.sdlWindow) == 0;
+}
+
+bool IsFullScreenWindow(HWND window) {
+    WindowRecord record;
+    return LookUpWindow(window, &record) && record.fullScreen;
 }
 
 uint32_t wintest::SdlWindowId(HWND window) {

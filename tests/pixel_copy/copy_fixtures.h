@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "gfxlib/pixel/resample_taps.h"
 #include "gfxlib/pixel/surface_view.h"
 
 namespace testing_memory {
@@ -37,5 +39,29 @@ inline uint32_t Channel(uint32_t pixel, int shift) { return (pixel >> shift) & 0
 // How an 8-bit encoder stores v without dither.
 inline uint32_t Encode8(float v) { return uint32_t(int32_t(v * 255.0f + 0.5f)); }
 inline float Decode8(uint32_t byte) { return float(byte) * 0.00392156886f; }
+
+// The (destination index, weight) taps of each source index, read from a
+// packed triangle tap list by walking the entry sizes.
+inline std::vector<std::vector<std::pair<int, float>>> TapEntries(const TriangleTapList& list, UINT srcCount) {
+    std::vector<std::vector<std::pair<int, float>>> entries(srcCount);
+    size_t at = 1;
+    for (UINT i = 0; i < srcCount; ++i) {
+        const size_t end = at + list[at] / 4;
+        for (size_t w = at + 1; w + 1 < end; w += 2) {
+            float weight;
+            std::memcpy(&weight, &list[w + 1], sizeof weight);
+            entries[i].push_back({int32_t(list[w]), weight});
+        }
+        at = end;
+    }
+    return entries;
+}
+
+// Where TapEntries stops: the list's size in words when it is consistent.
+inline size_t TapListWords(const TriangleTapList& list, UINT srcCount) {
+    size_t at = 1;
+    for (UINT i = 0; i < srcCount; ++i) at += list[at] / 4;
+    return at;
+}
 
 }  // namespace testing_memory

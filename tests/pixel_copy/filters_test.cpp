@@ -8,6 +8,7 @@
 #include "gfxlib/common.h"
 #include "gfxlib/pixel/pixel_copier.h"
 #include "gfxlib/pixel/resample_box.h"
+#include "gfxlib/pixel/resample_taps.h"
 
 using namespace testing_memory;
 
@@ -181,6 +182,12 @@ TEST(PointFilter, ThreeToTwoTakesPixelsZeroAndOne) {
     ASSERT_EQ(S_OK, Resample(dst, src, FILTER_POINT, CopyCase::ResamplePoint));
     EXPECT_EQ((std::vector<uint32_t>{0x11111111, 0x22222222}), dst.pixels);
 
+    // Widths past 16 bits must not overflow the 16.16 positions.
+    Image32 wide(70000, 1), three(3, 1);
+    for (UINT x = 0; x < wide.w; ++x) wide.at(x, 0) = x;
+    ASSERT_EQ(S_OK, Resample(three, wide, FILTER_POINT, CopyCase::ResamplePoint));
+    EXPECT_EQ((std::vector<uint32_t>{0, 23333, 46666}), three.pixels);
+
     Image32 tall(1, 3), enlarged(2, 5);
     tall.pixels = {1, 2, 3};
     ASSERT_EQ(S_OK, Resample(enlarged, tall, FILTER_POINT, CopyCase::ResamplePoint));
@@ -230,6 +237,15 @@ TEST(LinearFilter, VerticalBlendUsesBothRows) {
     EXPECT_EQ(Blend(0.5f, src.pixels[1], 0.5f, src.pixels[2]), dst.pixels[1]);
 }
 
+TEST(LinearFilter, SlicesBlendUnlessMirroredInDepth) {
+    Image32 src(1, 1, 2), dst(1, 1, 1);
+    src.pixels = {Argb(255, 10, 0, 0), Argb(255, 30, 0, 0)};
+    ASSERT_EQ(S_OK, Resample(dst, src, FILTER_LINEAR, CopyCase::ResampleLinearVolume));
+    EXPECT_EQ(Argb(255, 20, 0, 0), dst.pixels[0]);
+    ASSERT_EQ(S_OK, Resample(dst, src, FILTER_LINEAR | FILTER_MIRROR_W, CopyCase::ResampleLinearVolume));
+    EXPECT_EQ(src.pixels[0], dst.pixels[0]);
+}
+
 TEST(NoneFilter, CopiesTheCornerAndClearsTheRest) {
     Image32 src(4, 4), dst(8, 8);
     FillRandom(src.pixels, 4);
@@ -256,6 +272,52 @@ TEST(TriangleFilter, UniformImageStaysUniform) {
                 << s[0] << "x" << s[2] << " -> " << s[1] << "x" << s[3] << " mirror " << mirror;
         }
     }
+}
+
+// The filter as written: each source row pushed into its destination rows,
+// (wx x wy) x value added pixel by pixel in source order, rows written as
+// their weight completes, never divided by it.
+std::vector<uint32_t> TriangleReference(Image32& src, UINT dstW, UINT dstH, DWORD wrapU, DWORD wrapV) {
+    const TriangleTapList across = BuildTriangleTaps(src.w, dstW, wrapU);
+    const TriangleTapList down = BuildTriangleTaps(src.h, dstH, wrapV);
+    const auto h = TapEntries(across, src.w), v = TapEntries(down, src.h);
+    std::vector<std::vector<float>> acc(dstH, std::vector<float>(dstW * 4, 0.0f));
+    std::vector<float> weight(dstH, 0.0f);
+    std::vector<uint32_t> out(dstW * dstH, 0);
+    auto write = [&](int dy) {
+        for (UINT dx = 0; dx < dstW; ++dx)
+            for (int c = 0; c < 4; ++c) out[dy * dstW + dx] |= Encode8(acc[dy][dx * 4 + c]) << (c * 8);
+    };
+    std::vector<bool> written(dstH, false);
+    for (UINT sy = 0; sy < src.h; ++sy) {
+        for (UINT sx = 0; sx < src.w; ++sx)
+            for (const auto& [dy, wy] : v[sy])
+                for (const auto& [dx, wx] : h[sx])
+                    for (int c = 0; c < 4; ++c)
+                        acc[dy][dx * 4 + c] += (wx * wy) * Decode8(Channel(src.at(sx, sy), c * 8));
+        for (const auto& [dy, wy] : v[sy]) {
+            weight[dy] += wy;
+            if (!written[dy] && weight[dy] + 0.00001f >= 1.0f) {
+                write(dy);
+                written[dy] = true;
+            }
+        }
+    }
+    for (UINT dy = 0; dy < dstH; ++dy)
+        if (!written[dy]) write(dy);
+    return out;
+}
+
+TEST(TriangleFilter, MatchesTheFilterAsWritten) {
+    const UINT sizes[][4] = {{13, 9, 11, 7}, {9, 13, 7, 11}, {8, 8, 16, 4}, {5, 7, 2, 5}};
+    for (const auto& s : sizes)
+        for (DWORD mirror : {0u, FILTER_MIRROR_U | FILTER_MIRROR_V}) {
+            SCOPED_TRACE(testing::Message() << s[0] << "x" << s[2] << " -> " << s[1] << "x" << s[3] << " " << mirror);
+            Image32 src(s[0], s[2]), dst(s[1], s[3]);
+            FillRandom(src.pixels, s[0] * 31 + s[2]);
+            ASSERT_EQ(S_OK, Resample(dst, src, FILTER_TRIANGLE | mirror, CopyCase::ResampleTriangle));
+            EXPECT_EQ(TriangleReference(src, s[1], s[3], mirror ? 0 : 1, mirror ? 0 : 1), dst.pixels);
+        }
 }
 
 TEST(TriangleFilter, VolumeOfUniformSlices) {

@@ -4,24 +4,20 @@
 #include <cstring>
 #include <map>
 
+#include "copy_fixtures.h"
 #include "gfxlib/pixel/resample_taps.h"
+
+using namespace testing_memory;
 
 namespace {
 
-// destination index -> weight per source index, read from the packed list.
+// destination index -> summed weight, per source index.
 std::vector<std::map<int, float>> Unpacked(const TriangleTapList& list, DWORD srcCount) {
+    EXPECT_EQ(TapListWords(list, srcCount) * 4, list[0]);
     std::vector<std::map<int, float>> entries(srcCount);
-    size_t at = 1;
-    for (DWORD i = 0; i < srcCount; ++i) {
-        const size_t end = at + list[at] / 4;
-        for (size_t w = at + 1; w + 1 < end; w += 2) {
-            float weight;
-            std::memcpy(&weight, &list[w + 1], 4);
-            entries[i][int32_t(list[w])] += weight;
-        }
-        at = end;
-    }
-    EXPECT_EQ(at * 4, list[0]);
+    const auto taps = TapEntries(list, srcCount);
+    for (DWORD i = 0; i < srcCount; ++i)
+        for (const auto& [d, w] : taps[i]) entries[i][d] += w;
     return entries;
 }
 
