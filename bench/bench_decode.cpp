@@ -34,28 +34,32 @@ void DecodeStb(benchmark::State& state) {
     }
 }
 
-void PngPeer(benchmark::State& state) {
+}  // namespace
+
+void PeerPngDecodeBenchmark(benchmark::State& state) {
     const std::vector<uint8_t>& file = GetImageFile(FileKind::PngRgb, int(state.range(0)));
     for (auto _ : state) {
-        std::vector<uint8_t> pixels;
+        PeerPixels pixels;
         if (!Succeeded(state, PeerDecodePng(file, pixels) ? S_OK : E_FAIL, "libpng")) break;
-        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(pixels.get());
     }
 }
+
+namespace {
 
 void JpegPeer(benchmark::State& state) {
     const std::vector<uint8_t>& file = GetImageFile(FileKind::Jpeg, int(state.range(0)));
     for (auto _ : state) {
-        std::vector<uint8_t> pixels;
+        PeerPixels pixels;
         if (!Succeeded(state, PeerDecodeJpeg(file, pixels) ? S_OK : E_FAIL, "libjpeg")) break;
-        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(pixels.get());
     }
 }
 
 }  // namespace
 
 VELMORA_BENCH_ROW("png_decode", "ours", DecodeOurs<FileKind::PngRgb>, 2048);
-VELMORA_BENCH_ROW("png_decode", "peer", PngPeer, 2048);
+VELMORA_BENCH_ROW("png_decode", "peer", PeerPngDecodeBenchmark, 2048);
 VELMORA_BENCH_ROW("jpeg_decode", "ours", DecodeOurs<FileKind::Jpeg>, 2048);
 VELMORA_BENCH_ROW("jpeg_decode", "peer", JpegPeer, 2048);
 VELMORA_BENCH_ROW("bmp24_decode", "ours", DecodeOurs<FileKind::Bmp24>, 2048);

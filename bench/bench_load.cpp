@@ -16,6 +16,9 @@
 #include "peer_decoders.h"
 #include "picture.h"
 
+// Raw libpng decoding of the same file (bench_decode.cpp).
+void PeerPngDecodeBenchmark(benchmark::State& state);
+
 namespace {
 
 long StatusKiB(const char* field) {
@@ -40,15 +43,6 @@ void PngToTextureOurs(benchmark::State& state) {
                                                   USE_DEFAULT, 0, nullptr, nullptr, &texture), "LoadTextureFromData"))
             break;
         texture->Release();
-    }
-}
-
-void PngDecodePeer(benchmark::State& state) {
-    const std::vector<uint8_t>& file = GetImageFile(FileKind::PngRgb, int(state.range(0)));
-    for (auto _ : state) {
-        std::vector<uint8_t> pixels;
-        if (!Succeeded(state, PeerDecodePng(file, pixels) ? S_OK : E_FAIL, "libpng")) break;
-        benchmark::DoNotOptimize(pixels.data());
     }
 }
 
@@ -120,7 +114,7 @@ int RunLoadPeak(const char* mode, const char* path) {
 }
 
 VELMORA_BENCH_ROW("png_to_texture", "ours", PngToTextureOurs, 2048);
-VELMORA_BENCH_ROW("png_to_texture", "peer", PngDecodePeer, 2048);
+VELMORA_BENCH_ROW("png_to_texture", "peer", PeerPngDecodeBenchmark, 2048);
 
 static const bool loadPeakRegistered = [] {
     benchmark::RegisterBenchmark("load_peak_memory/ours", LoadPeakMemory)

@@ -31,7 +31,7 @@ void JpegExit(j_common_ptr cinfo) { longjmp(reinterpret_cast<JpegError*>(cinfo->
 
 }  // namespace
 
-bool PeerDecodePng(const std::vector<uint8_t>& file, std::vector<uint8_t>& pixels) {
+bool PeerDecodePng(const std::vector<uint8_t>& file, PeerPixels& pixels) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     PngSource source = {file.data(), file.size(), 0};
@@ -45,14 +45,14 @@ bool PeerDecodePng(const std::vector<uint8_t>& file, std::vector<uint8_t>& pixel
     png_set_bgr(png);
     if (png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_read_update_info(png, info);
-    pixels.resize(size_t(width) * height * 4);
+    pixels.reset(new uint8_t[size_t(width) * height * 4]);
     for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, &pixels[size_t(y) * width * 4], nullptr);
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
 
-bool PeerDecodeJpeg(const std::vector<uint8_t>& file, std::vector<uint8_t>& pixels) {
+bool PeerDecodeJpeg(const std::vector<uint8_t>& file, PeerPixels& pixels) {
     jpeg_decompress_struct cinfo;
     JpegError error;
     cinfo.err = jpeg_std_error(&error.manager);
@@ -67,7 +67,7 @@ bool PeerDecodeJpeg(const std::vector<uint8_t>& file, std::vector<uint8_t>& pixe
     cinfo.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&cinfo);
     const size_t pitch = size_t(cinfo.output_width) * 4;
-    pixels.resize(pitch * cinfo.output_height);
+    pixels.reset(new uint8_t[pitch * cinfo.output_height]);
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = &pixels[pitch * cinfo.output_scanline];
         jpeg_read_scanlines(&cinfo, &row, 1);
