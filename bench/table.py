@@ -53,7 +53,7 @@ def main(path):
     frame = [n for n in medians if n.startswith("demo_frame/ours/")]
     if frame:
         t = medians[frame[0]]
-        print(f"| demo frame 640x480 (Update + Render) | {t:.3f} | - | - | ≤ 1 ms | {'yes' if t <= 1 else 'NO'} |")
+        print(f"| demo frame 640x480 (Update + Render, Present to the dummy video driver included) | {t:.3f} | - | - | ≤ 1 ms | {'yes' if t <= 1 else 'NO'} |")
     peak = [n for n in counters if n.startswith("load_peak_memory/ours/") and "/64" not in n]
     if peak:
         b = counters[peak[0]]
