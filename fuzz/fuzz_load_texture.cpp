@@ -6,6 +6,7 @@
 #include "fuzz/fuzz_device.h"
 #include "fuzz/fuzz_input.h"
 #include "gfxlib/pixel/pixel_format.h"
+#include "gfxlib/texture/decoded_image.h"
 #include "gfxlib/texture/texture_loader.h"
 #include "platform/d3d8/device_testing.h"
 
@@ -39,6 +40,19 @@ UINT SmallSize(FuzzInput& in) {
     return v == 0 ? USE_DEFAULT : v == 1 ? 0 : 1u << in.Pick(9);
 }
 
+// Converting a picture costs time in proportion to its size, and a few bytes
+// of run-length BMP can describe hundreds of megapixels that are valid. Such
+// pictures are left out, so that a timeout points at a real hang rather than
+// at honest work the sanitizers slow down.
+constexpr uint64_t MAX_PICTURE_PIXELS = 1u << 22;
+
+bool TooLargeToConvertQuickly(const uint8_t* file, size_t size) {
+    if (size == 0) return false;
+    DecodedImage image;
+    ImageInfo info{};
+    return image.Decode(file, (UINT)size, &info) == S_OK && (uint64_t)info.Width * info.Height > MAX_PICTURE_PIXELS;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -55,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DWORD filter = in.Pick(2) ? USE_DEFAULT : in.Take<uint32_t>();
     DWORD mipFilter = in.Pick(2) ? USE_DEFAULT : in.Take<uint32_t>();
     D3DCOLOR colorKey = in.Pick(2) ? 0 : in.Take<uint32_t>();
+    if (TooLargeToConvertQuickly(in.Rest(), in.RestSize())) return 0;
 
     long liveBefore = d3dtest::LiveObjects();
     IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);

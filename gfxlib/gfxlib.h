@@ -17,5 +17,6 @@
 #include "gfxlib/math/matrix_math.h"
 #include "gfxlib/texture/texture_fitting.h"
 #include "gfxlib/text/sprite_drawer.h"
+#include "gfxlib/text/text_font.h"
 #include "gfxlib/texture/mapped_file.h"
 #include "gfxlib/texture/texture_loader.h"

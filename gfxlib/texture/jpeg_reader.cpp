@@ -122,6 +122,14 @@ HRESULT DecodeJpeg(JpegJob* job) {
     cinfo->src = &src->pub;
 
     jpeg_read_header(cinfo, TRUE);
+    // Every block takes at least one bit of scan data, so a header that claims
+    // more blocks than the data has bits belongs to a cut or forged file. It is
+    // refused before libjpeg sets up buffers for the whole picture (for a
+    // progressive file twice the picture's size, all cleared).
+    uint64_t blocks = 0;
+    for (int c = 0; c < cinfo->num_components; ++c)
+        blocks += (uint64_t)cinfo->comp_info[c].width_in_blocks * cinfo->comp_info[c].height_in_blocks;
+    if (blocks > 8ull * job->size) return E_FAIL;
     // Colour comes out as blue, green, red, unused: the memory order of
     // D3DFMT_X8R8G8B8, decoded straight into the final rows.
     bool colour = cinfo->out_color_space == JCS_RGB;

@@ -12,6 +12,7 @@ HRESULT LastErrorAsResult() {
 
 HRESULT MappedFile::Open(const char* fileName) {
     if (fileName == nullptr) return D3DERR_INVALIDCALL;
+    Close();  // a second Open must not leak the first file
     file = CreateFileA(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
                        nullptr);
     if (file == INVALID_HANDLE_VALUE) return LastErrorAsResult();

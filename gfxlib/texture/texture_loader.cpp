@@ -2,15 +2,11 @@
 
 #include <cstring>
 
+#include "gfxlib/pixel/mip_chain.h"
 #include "gfxlib/pixel/pixel_format.h"
+#include "gfxlib/pixel/surface_copy.h"
 #include "gfxlib/texture/mapped_file.h"
 #include "gfxlib/texture/texture_fitting.h"
-
-// TEMPORARY until the surface copy lands.
-HRESULT CopyMemoryToSurface(IDirect3DSurface8* destSurface, const PALETTEENTRY* destPalette, const RECT* destRect,
-                            const void* srcPixels, D3DFORMAT srcFormat, INT srcPitch, const PALETTEENTRY* srcPalette,
-                            const RECT* srcRect, DWORD filter, D3DCOLOR colorKey);
-HRESULT BuildMipChain(IDirect3DTexture8* texture, const PALETTEENTRY* palette, UINT srcLevel, DWORD filter);
 
 namespace {
 
@@ -130,36 +126,24 @@ HRESULT FillLevels(IDirect3DTexture8* target, const DecodedImage& image, UINT fi
     return S_OK;
 }
 
-}  // namespace
-
-HRESULT LoadTextureFromFile(IDirect3DDevice8* device, const char* fileName, IDirect3DTexture8** Texture) {
-    return LoadTextureFromFileEx(device, fileName, USE_DEFAULT, USE_DEFAULT, USE_DEFAULT, 0, D3DFMT_UNKNOWN,
-                                 D3DPOOL_MANAGED, USE_DEFAULT, USE_DEFAULT, 0, nullptr, nullptr, Texture);
+// Whether the records the loader reads point into the input data.
+bool ReferencesInput(const DecodedImage& image) {
+    for (const DecodedImage* record = &image; record != nullptr; record = record->NextLevel)
+        if (!record->OwnsPixels || (record->Palette != nullptr && !record->OwnsPalette)) return true;
+    return false;
 }
 
-HRESULT LoadTextureFromFileEx(IDirect3DDevice8* device, const char* fileName, UINT Width, UINT Height,
-                              UINT MipLevels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, DWORD Filter,
-                              DWORD MipFilter, D3DCOLOR ColorKey, ImageInfo* SrcInfo, PALETTEENTRY* Palette,
-                              IDirect3DTexture8** Texture) {
-    MappedFile file;
-    HRESULT hr = file.Open(fileName);
-    if (FAILED(hr)) return hr;
-    // Decoded pixels may point into the mapping: it stays open until every level is filled.
-    hr = LoadTextureFromData(device, file.view, file.size, Width, Height, MipLevels, Usage, Format, Pool, Filter,
-                             MipFilter, ColorKey, SrcInfo, Palette, Texture);
-    file.Close();
-    return hr;
-}
-
-HRESULT LoadTextureFromData(IDirect3DDevice8* device, const void* data, UINT size, UINT Width, UINT Height,
-                            UINT MipLevels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, DWORD Filter,
-                            DWORD MipFilter, D3DCOLOR ColorKey, ImageInfo* SrcInfo, PALETTEENTRY* Palette,
-                            IDirect3DTexture8** Texture) {
+// `file`, when given, holds `data`; it is closed as soon as nothing decoded
+// points into it, so a large file does not stay in memory beside its pixels.
+HRESULT LoadTexture(IDirect3DDevice8* device, const void* data, UINT size, UINT Width, UINT Height, UINT MipLevels,
+                    DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, DWORD Filter, DWORD MipFilter, D3DCOLOR ColorKey,
+                    ImageInfo* SrcInfo, PALETTEENTRY* Palette, IDirect3DTexture8** Texture, MappedFile* file) {
     DecodedImage image;
     if (device == nullptr || data == nullptr || Texture == nullptr || size == 0) return D3DERR_INVALIDCALL;
 
     HRESULT hr = image.Decode(data, size, SrcInfo);
     if (FAILED(hr)) return hr;
+    if (file != nullptr && !ReferencesInput(image)) file->Close();
 
     UINT fileLevels = 1;
     for (const DecodedImage* level = image.NextLevel; level != nullptr; level = level->NextLevel) ++fileLevels;
@@ -214,4 +198,34 @@ HRESULT LoadTextureFromData(IDirect3DDevice8* device, const void* data, UINT siz
 
     *Texture = texture.HandOver();
     return S_OK;
+}
+
+}  // namespace
+
+HRESULT LoadTextureFromFile(IDirect3DDevice8* device, const char* fileName, IDirect3DTexture8** Texture) {
+    return LoadTextureFromFileEx(device, fileName, USE_DEFAULT, USE_DEFAULT, USE_DEFAULT, 0, D3DFMT_UNKNOWN,
+                                 D3DPOOL_MANAGED, USE_DEFAULT, USE_DEFAULT, 0, nullptr, nullptr, Texture);
+}
+
+HRESULT LoadTextureFromFileEx(IDirect3DDevice8* device, const char* fileName, UINT Width, UINT Height,
+                              UINT MipLevels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, DWORD Filter,
+                              DWORD MipFilter, D3DCOLOR ColorKey, ImageInfo* SrcInfo, PALETTEENTRY* Palette,
+                              IDirect3DTexture8** Texture) {
+    MappedFile file;
+    HRESULT hr = file.Open(fileName);
+    if (FAILED(hr)) return hr;
+    // Decoded pixels may point into the mapping: unless decoding copied everything out,
+    // it stays open until every level is filled.
+    hr = LoadTexture(device, file.view, file.size, Width, Height, MipLevels, Usage, Format, Pool, Filter, MipFilter,
+                     ColorKey, SrcInfo, Palette, Texture, &file);
+    file.Close();
+    return hr;
+}
+
+HRESULT LoadTextureFromData(IDirect3DDevice8* device, const void* data, UINT size, UINT Width, UINT Height,
+                            UINT MipLevels, DWORD Usage, D3DFORMAT Format, D3DPOOL Pool, DWORD Filter,
+                            DWORD MipFilter, D3DCOLOR ColorKey, ImageInfo* SrcInfo, PALETTEENTRY* Palette,
+                            IDirect3DTexture8** Texture) {
+    return LoadTexture(device, data, size, Width, Height, MipLevels, Usage, Format, Pool, Filter, MipFilter, ColorKey,
+                       SrcInfo, Palette, Texture, nullptr);
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/decode/record_check.h"
+
 namespace {
 
 struct PillowReading {
@@ -32,56 +34,6 @@ std::map<std::string, PillowReading> LoadPillowReadings(const std::filesystem::p
         readings[fields[0]] = {ok, ok ? std::stoi(fields[2]) : 0, ok ? std::stoi(fields[3]) : 0, fields[4]};
     }
     return readings;
-}
-
-UINT BitsPerPixel(D3DFORMAT format) {
-    switch (format) {
-    case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8: return 32;
-    case D3DFMT_R5G6B5:
-    case D3DFMT_X1R5G5B5:
-    case D3DFMT_A1R5G5B5:
-    case D3DFMT_A4R4G4B4:
-    case D3DFMT_A8L8: return 16;
-    case D3DFMT_DXT1: return 4;
-    case D3DFMT_DXT2:
-    case D3DFMT_DXT3:
-    case D3DFMT_DXT4:
-    case D3DFMT_DXT5: return 8;
-    default: return 8;  // D3DFMT_L8, D3DFMT_P8
-    }
-}
-
-// Reads every byte of every level and face so that the sanitizer sees any
-// pointer or pitch that reaches past its buffer.
-void CheckRecord(const DecodedImage* record, const std::vector<BYTE>& file, const std::string& name) {
-    for (const DecodedImage* face = record; face; face = face->NextFace) {
-        for (const DecodedImage* level = face; level; level = level->NextLevel) {
-            SCOPED_TRACE(name);
-            ASSERT_EQ(level->Rect.left, 0);
-            ASSERT_EQ(level->Rect.top, 0);
-            ASSERT_GT(level->Rect.right, 0);
-            ASSERT_GT(level->Rect.bottom, 0);
-            ASSERT_NE(level->Pixels, nullptr);
-            bool dxt = level->Format >= D3DFMT_DXT1 && level->Format <= D3DFMT_DXT5;
-            uint64_t rows = dxt ? (level->Rect.bottom + 3) / 4 : level->Rect.bottom;
-            uint64_t rowBytes = dxt ? (level->Rect.right + 3) / 4 * 2 * BitsPerPixel(level->Format)
-                                    : ((uint64_t)level->Rect.right * BitsPerPixel(level->Format) + 7) / 8;
-            ASSERT_GE(level->Pitch, rowBytes);
-            uint64_t span = (rows - 1) * level->Pitch + rowBytes;
-            if (!level->OwnsPixels) {
-                ASSERT_GE(level->Pixels, file.data());
-                ASSERT_LE(level->Pixels + span, file.data() + file.size());
-            }
-            unsigned sum = 0;
-            for (uint64_t i = 0; i < span; ++i) sum += level->Pixels[i];
-            if (level->Format == D3DFMT_P8) {
-                ASSERT_NE(level->Palette, nullptr);
-                for (int i = 0; i < 256; ++i) sum += level->Palette[i].peFlags;
-            }
-            (void)sum;
-        }
-    }
 }
 
 }  // namespace
