@@ -61,8 +61,8 @@ def main(path):
         print(f"Peak memory, 4096² PNG → texture with full chain (fresh process, LoadTextureFromData): growth of "
               f"VmHWM {b['peak_growth_MiB']:.1f} MiB against decoded image + texture "
               f"{b['image_plus_texture_MiB']:.1f} MiB = {b['ratio']:.3f}× (target ≤ 1.1×: "
-              f"{'met' if b['ratio'] <= 1.1 else 'NOT met'}). Through LoadTextureFromFile, whose mapped "
-              f"{b['file_MiB']:.1f} MiB PNG stays resident during the load: {b['file_ratio']:.3f}×.")
+              f"{'met' if b['ratio'] <= 1.1 else 'NOT met'}). Through LoadTextureFromFile (the {b['file_MiB']:.1f} MiB "
+              f"PNG mapped, and closed once decoded): {b['file_ratio']:.3f}×.")
     return missed
 
 
