@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "gfxlib/pixel/color_rgba.h"
 #include "gfxlib/pixel/pixel_codec.h"
 #include "platform/d3d8/d3d8.h"
@@ -21,6 +25,31 @@ constexpr float UnsignedFieldScale(unsigned bits) {
 // 2^(bits-1): the encode scale of a signed field; its inverse is exact.
 constexpr float SignedFieldRange(unsigned bits) {
     return float(1u << (bits - 1u));
+}
+
+// Four pixels of blue, green, red and alpha bytes as colours: float(byte) x
+// INV_255 per channel. Without keepAlpha, alpha becomes `alpha`.
+inline void BgraBytesToColors4(const BYTE* p, ColorRGBA* to, bool keepAlpha, float alpha) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i low = _mm_unpacklo_epi8(units, zero), high = _mm_unpackhi_epi8(units, zero);
+    const __m128 scale = _mm_set1_ps(INV_255);
+    auto put = [&](__m128i bgraInts, ColorRGBA* out) {
+        __m128 bgra = _mm_mul_ps(_mm_cvtepi32_ps(bgraInts), scale);
+        if (!keepAlpha)
+            bgra = _mm_or_ps(_mm_and_ps(bgra, _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0))),
+                             _mm_setr_ps(0.0f, 0.0f, 0.0f, alpha));
+        _mm_storeu_ps(&out->r, _mm_shuffle_ps(bgra, bgra, _MM_SHUFFLE(3, 0, 1, 2)));
+    };
+    put(_mm_unpacklo_epi16(low, zero), to);
+    put(_mm_unpackhi_epi16(low, zero), to + 1);
+    put(_mm_unpacklo_epi16(high, zero), to + 2);
+    put(_mm_unpackhi_epi16(high, zero), to + 3);
+#else
+    for (unsigned j = 0; j < 4; ++j, p += 4)
+        to[j] = {p[2] * INV_255, p[1] * INV_255, p[0] * INV_255, keepAlpha ? p[3] * INV_255 : alpha};
+#endif
 }
 
 // Truncation toward zero. A conversion, not a rounding-mode dependent

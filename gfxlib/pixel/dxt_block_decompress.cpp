@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstring>
 
 #include "gfxlib/pixel/dxt_block.h"
@@ -8,16 +9,22 @@ inline WORD LoadWord(const BYTE* p) {
     return static_cast<WORD>(p[0] | (p[1] << 8));
 }
 
-inline DWORD Channel(DWORD color, unsigned shift) {
-    return (color >> shift) & 255u;
+// Red, green and blue bytes in 21-bit lanes (blue lowest), room for the sums
+// and products of the mixes below without carries between lanes.
+constexpr uint64_t LANE_ONES = 1u | (uint64_t(1) << 21) | (uint64_t(1) << 42);
+
+inline uint64_t SpreadRgb(DWORD c) {
+    return (c & 255u) | (uint64_t((c >> 8) & 255u) << 21) | (uint64_t((c >> 16) & 255u) << 42);
 }
 
-// Per red, green and blue byte: (w0 x c0 + w1 x c1 + round) / divisor; alpha 255.
-inline DWORD MixRgb(DWORD c0, DWORD w0, DWORD c1, DWORD w1, DWORD round, DWORD divisor) {
-    DWORD mixed = 0xFF000000u;
-    for (unsigned shift = 0; shift < 24; shift += 8)
-        mixed |= ((w0 * Channel(c0, shift) + w1 * Channel(c1, shift) + round) / divisor) << shift;
-    return mixed;
+// The low byte of each lane, packed back as a colour with alpha 255.
+inline DWORD GatherRgb(uint64_t lanes) {
+    return 0xFF000000u | DWORD(lanes & 255u) | (DWORD((lanes >> 21) & 255u) << 8) | (DWORD((lanes >> 42) & 255u) << 16);
+}
+
+// Per channel (2 x a + b + 1) / 3: x / 3 is (x x 683) >> 11 exactly for every x < 2048.
+inline DWORD TwoThirdsMix(uint64_t a, uint64_t b) {
+    return GatherRgb(((2 * a + b + LANE_ONES) * 683) >> 11);
 }
 
 // The four colours an 8-byte colour block's indices name.
@@ -26,11 +33,12 @@ inline void ColorPalette(const BYTE* block, DWORD palette[4]) {
     const WORD c1 = LoadWord(block + 2);
     palette[0] = ExpandRgb565(c0);
     palette[1] = ExpandRgb565(c1);
+    const uint64_t s0 = SpreadRgb(palette[0]), s1 = SpreadRgb(palette[1]);
     if (c0 > c1) {
-        palette[2] = MixRgb(palette[0], 2, palette[1], 1, 1, 3);
-        palette[3] = MixRgb(palette[0], 1, palette[1], 2, 1, 3);
+        palette[2] = TwoThirdsMix(s0, s1);
+        palette[3] = TwoThirdsMix(s1, s0);
     } else {
-        palette[2] = MixRgb(palette[0], 1, palette[1], 1, 0, 2);
+        palette[2] = GatherRgb((s0 + s1) >> 1);  // (c0 + c1) / 2 per channel
         palette[3] = 0;  // transparent black
     }
 }

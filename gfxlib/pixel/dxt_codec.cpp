@@ -74,16 +74,19 @@ void DxtCodec::DecodeBlock(const BYTE* block, ColorRGBA colors[16]) const {
         case D3DFMT_DXT3: DecompressDxt3Block(block, packed); break;
         default: DecompressDxt5Block(block, packed); break;
     }
+    if (!Premultiplied()) {
+        for (unsigned k = 0; k < 16; k += 4)
+            BgraBytesToColors4(reinterpret_cast<const BYTE*>(packed + k), colors + k, true, 0.0f);
+        return;
+    }
     for (unsigned k = 0; k < 16; ++k) {
         ColorRGBA c = ColorFromBytes(packed[k]);
-        if (Premultiplied()) {
-            if (c.a == 0.0f) {
-                c.r = c.g = c.b = 0.0f;
-            } else if (c.a < 1.0f) {
-                c.r = Unpremultiply(c.r, c.a);
-                c.g = Unpremultiply(c.g, c.a);
-                c.b = Unpremultiply(c.b, c.a);
-            }
+        if (c.a == 0.0f) {
+            c.r = c.g = c.b = 0.0f;
+        } else if (c.a < 1.0f) {
+            c.r = Unpremultiply(c.r, c.a);
+            c.g = Unpremultiply(c.g, c.a);
+            c.b = Unpremultiply(c.b, c.a);
         }
         colors[k] = c;
     }
@@ -120,6 +123,10 @@ void DxtCodec::LoadStoredPixels() {
         if (allRowsWritten && x >= box.Left && x + 4 <= box.Right) continue;
         ColorRGBA stored[16];
         DecodeBlock(BlockAddress(x), stored);
+        if (writtenRows == 0) {  // reading: the whole block goes to the buffer
+            for (DWORD i = 0; i < 4; ++i) std::memcpy(&blockBuffers[i][x - blockLeft], &stored[i * 4], sizeof stored / 4);
+            continue;
+        }
         for (DWORD i = 0; i < 4; ++i) {
             const bool rowWritten = (writtenRows >> i) & 1u;
             for (DWORD j = 0; j < 4; ++j) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gfxlib/common.h"
+#include "gfxlib/pixel/fused_conversion.h"
 #include "gfxlib/pixel/row_buffer.h"
 #include "gfxlib/pixel/table_conversion.h"
 
@@ -157,6 +158,7 @@ HRESULT PixelCopier::CopyBlocks() {
 
 HRESULT PixelCopier::ConvertRows() {
     if (!SameSize(*dest, *source)) return E_FAIL;
+    if (SUCCEEDED(ConvertFused(*source, *dest))) return S_OK;
     if (SUCCEEDED(ConvertThroughTables(*source, *dest))) return S_OK;
     RowBuffer row(dest->width);
     if (!row.ok()) return E_OUTOFMEMORY;

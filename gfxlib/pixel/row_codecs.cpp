@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "gfxlib/pixel/codec_arithmetic.h"
 
 namespace {
@@ -43,8 +47,9 @@ inline void StoreUnit(BYTE* p, uint32_t v) {
     }
 }
 
-template <FieldChannel CHANNEL>
-inline float ChannelOf(const ColorRGBA& c) {
+// One colour (ColorRGBA) or four (Channels4): the same accessors serve both.
+template <FieldChannel CHANNEL, typename Colors>
+inline auto ChannelOf(const Colors& c) {
     if constexpr (CHANNEL == FieldChannel::R) return c.r;
     if constexpr (CHANNEL == FieldChannel::G) return c.g;
     if constexpr (CHANNEL == FieldChannel::B) return c.b;
@@ -52,8 +57,8 @@ inline float ChannelOf(const ColorRGBA& c) {
     if constexpr (CHANNEL == FieldChannel::LUM) return LuminanceOf(c);
 }
 
-template <FieldChannel CHANNEL>
-inline void SetChannel(ColorRGBA& c, float value) {
+template <FieldChannel CHANNEL, typename Colors, typename Value>
+inline void SetChannel(Colors& c, Value value) {
     if constexpr (CHANNEL == FieldChannel::R) c.r = value;
     if constexpr (CHANNEL == FieldChannel::G) c.g = value;
     if constexpr (CHANNEL == FieldChannel::B) c.b = value;
@@ -95,6 +100,99 @@ inline uint32_t EncodeFields(const ColorRGBA& c, float offset) {
     return 0;
 }
 
+
+#if defined(__SSE2__)
+// Four pixels at a time: the same single-precision operations in the same
+// order as the scalar fields above, one pixel per lane, so results are equal
+// bit for bit (truncation is cvttps, the instruction the scalar cast uses).
+
+// The channels of four pixels, one vector per channel.
+struct Channels4 {
+    __m128 r, g, b, a;
+};
+
+template <unsigned BYTES>
+inline __m128i LoadUnits4(const BYTE* p) {
+    if constexpr (BYTES == 4) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    } else if constexpr (BYTES == 2) {
+        return _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+    } else {
+        return _mm_setr_epi32(int(LoadUnit<BYTES>(p)), int(LoadUnit<BYTES>(p + BYTES)),
+                              int(LoadUnit<BYTES>(p + 2 * BYTES)), int(LoadUnit<BYTES>(p + 3 * BYTES)));
+    }
+}
+
+template <unsigned BYTES>
+inline void StoreUnits4(BYTE* p, __m128i units) {
+    if constexpr (BYTES == 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), units);
+    } else if constexpr (BYTES == 2) {
+        // The low halves of the four lanes, packed into 8 bytes.
+        const __m128i low = _mm_shufflehi_epi16(_mm_shufflelo_epi16(units, 0x08), 0x08);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_shuffle_epi32(low, 0x08));
+    } else {
+        alignas(16) uint32_t u[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(u), units);
+        for (unsigned j = 0; j < 4; ++j) StoreUnit<BYTES>(p + j * BYTES, u[j]);
+    }
+}
+
+// BT.709 luma of four colours, in the order LuminanceOf sums.
+inline __m128 LuminanceOf(const Channels4& c) {
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(0.212500006f), c.r), _mm_mul_ps(_mm_set1_ps(0.715399981f), c.g)),
+                      _mm_mul_ps(_mm_set1_ps(0.0720999986f), c.b));
+}
+
+template <const pixel_layout::PackedLayout& LAYOUT, unsigned I = 0>
+inline void DecodeFields4(__m128i units, Channels4& c) {
+    if constexpr (I < LAYOUT.fieldCount) {
+        constexpr PackedField F = LAYOUT.fields[I];
+        __m128 value;
+        if constexpr (F.isSigned) {
+            const __m128i s = _mm_srai_epi32(_mm_slli_epi32(units, 32 - F.shift - F.bits), 32 - F.bits);
+            value = _mm_mul_ps(_mm_cvtepi32_ps(s), _mm_set1_ps(1.0f / SignedFieldRange(F.bits)));
+        } else {
+            const __m128i u = _mm_and_si128(_mm_srli_epi32(units, F.shift), _mm_set1_epi32(int((1u << F.bits) - 1u)));
+            value = _mm_mul_ps(_mm_cvtepi32_ps(u), _mm_set1_ps(UnsignedFieldScale(F.bits)));
+        }
+        SetChannel<F.channel>(c, value);
+        DecodeFields4<LAYOUT, I + 1>(units, c);
+    }
+}
+
+template <const pixel_layout::PackedLayout& LAYOUT, unsigned I = 0>
+inline __m128i EncodeFields4(const Channels4& c, __m128 offsets) {
+    if constexpr (I < LAYOUT.fieldCount) {
+        constexpr PackedField F = LAYOUT.fields[I];
+        const __m128 value = ChannelOf<F.channel>(c);
+        __m128i field;
+        if constexpr (F.isSigned) {
+            const __m128i s =
+                _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(value, _mm_set1_ps(SignedFieldRange(F.bits))), offsets));
+            field = _mm_slli_epi32(_mm_and_si128(s, _mm_set1_epi32(int((1u << F.bits) - 1u))), F.shift);
+        } else {
+            const __m128 scale = _mm_set1_ps(float((1u << F.bits) - 1u));
+            field = _mm_slli_epi32(_mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(value, scale), offsets)), F.shift);
+        }
+        return _mm_or_si128(field, EncodeFields4<LAYOUT, I + 1>(c, offsets));
+    }
+    return _mm_setzero_si128();
+}
+
+// Blue, green, red (and alpha) bytes of a 4-byte unit: A8R8G8B8 and X8R8G8B8.
+constexpr bool IsBgraBytes(const pixel_layout::PackedLayout& layout) {
+    if (layout.unitBytes != 4 || layout.fieldCount < 3) return false;
+    const FieldChannel order[4] = {FieldChannel::B, FieldChannel::G, FieldChannel::R, FieldChannel::A};
+    for (unsigned i = 0; i < layout.fieldCount; ++i) {
+        const PackedField& f = layout.fields[i];
+        if (f.isSigned || f.bits != 8 || f.shift != 8 * i || f.channel != order[i]) return false;
+    }
+    return true;
+}
+
+#endif  // __SSE2__
+
 }  // namespace
 
 template <const pixel_layout::PackedLayout& LAYOUT>
@@ -102,7 +200,23 @@ void PackedRowCodec<LAYOUT>::DecodeRow(DWORD y, DWORD z, ColorRGBA* out) {
     constexpr unsigned UNIT = LAYOUT.unitBytes;
     const BYTE* row = RowAddress(*this, y, z);
     const size_t count = width;
-    for (size_t x = 0; x < count; ++x) {
+    size_t x = 0;
+#if defined(__SSE2__)
+    const ColorRGBA m = LAYOUT.missing;
+    for (; IsBgraBytes(LAYOUT) && x + 4 <= count; x += 4)
+        BgraBytesToColors4(row + x * UNIT, &out[x], LAYOUT.fieldCount == 4, LAYOUT.missing.a);
+    for (; x + 4 <= count; x += 4) {
+        Channels4 c = {_mm_set1_ps(m.r), _mm_set1_ps(m.g), _mm_set1_ps(m.b), _mm_set1_ps(m.a)};
+        DecodeFields4<LAYOUT>(LoadUnits4<UNIT>(row + x * UNIT), c);
+        _MM_TRANSPOSE4_PS(c.r, c.g, c.b, c.a);
+        float* to = &out[x].r;
+        _mm_storeu_ps(to, c.r);
+        _mm_storeu_ps(to + 4, c.g);
+        _mm_storeu_ps(to + 8, c.b);
+        _mm_storeu_ps(to + 12, c.a);
+    }
+#endif
+    for (; x < count; ++x) {
         const uint32_t unit = LoadUnit<UNIT>(row + x * UNIT);
         ColorRGBA c = LAYOUT.missing;
         DecodeFields<LAYOUT>(unit, c);
@@ -119,6 +233,15 @@ void PackedRowCodec<LAYOUT>::EncodeRow(DWORD y, DWORD z, const ColorRGBA* in) {
     const size_t count = width;
     // The offsets repeat every four pixels: whole groups of four use them in order.
     size_t x = 0;
+#if defined(__SSE2__)
+    const __m128 groupOffsets = _mm_loadu_ps(offsets);
+    for (; x + 4 <= count; x += 4) {
+        const float* from = &in[x].r;
+        Channels4 c = {_mm_loadu_ps(from), _mm_loadu_ps(from + 4), _mm_loadu_ps(from + 8), _mm_loadu_ps(from + 12)};
+        _MM_TRANSPOSE4_PS(c.r, c.g, c.b, c.a);
+        StoreUnits4<UNIT>(row + x * UNIT, EncodeFields4<LAYOUT>(c, groupOffsets));
+    }
+#endif
     for (; x + 4 <= count; x += 4) {
         for (unsigned j = 0; j < 4; ++j)
             StoreUnit<UNIT>(row + (x + j) * UNIT, EncodeFields<LAYOUT>(in[x + j], offsets[j]));

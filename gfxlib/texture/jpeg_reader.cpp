@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <jpeglib.h>
 #include <jerror.h>
 
@@ -78,9 +82,16 @@ struct JpegJob {
 constexpr int kRowsPerRead = 16;
 
 // Clears the unused top byte of each X8R8G8B8 pixel, which libjpeg writes as
-// 0xFF; two pixels at a time.
+// 0xFF; four pixels at a time where SSE2 is there, else two.
 void ClearUnusedBytes(BYTE* row, UINT width) {
     UINT x = 0;
+#if defined(__SSE2__)
+    const __m128i keep = _mm_set1_epi32(0x00FFFFFF);
+    for (; x + 4 <= width; x += 4) {
+        __m128i* four = (__m128i*)(row + 4 * x);
+        _mm_storeu_si128(four, _mm_and_si128(_mm_loadu_si128(four), keep));
+    }
+#endif
     for (; x + 2 <= width; x += 2) {
         uint64_t pair;
         std::memcpy(&pair, row + 4 * x, sizeof(pair));
