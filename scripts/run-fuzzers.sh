@@ -35,17 +35,18 @@ if [ -d "$testdata" ] && [ ! -d "$work/images" ]; then
              -o -iname '*.jpg' -o -iname '*.png' \) -size -300k -print0)
 fi
 
-# A reader may allocate up to 4 GB when a header asks for it: a run-length BMP
-# needs almost no data for a picture that large, and its buffer, cleared by the
-# system page by page, costs nothing until written. Single allocations up to
-# that size are therefore no failure; resident memory stays limited.
-malloc_limit_mb=4352
+# A picture may ask for up to 4 GB, and a run-length BMP needs almost no data
+# for one that large. The sanitizers take seconds to set up such a buffer even
+# when almost nothing is written, so allocations above 1 GB fail here, as they
+# may on any system: the readers' out-of-memory paths get exercised, and a
+# timeout points at real work.
+export ASAN_OPTIONS="allocator_may_return_null=1:max_allocation_size_mb=1024${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 run_one() {
   local exe=$1 target
   target=$(basename "$exe")
   mkdir -p "$work/$target"
-  if "$exe" -seed=1 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 -malloc_limit_mb=$malloc_limit_mb -max_len=65536 \
+  if "$exe" -seed=1 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=3072 -max_len=65536 \
        -print_final_stats=1 -artifact_prefix="$artifacts/$target-" \
        "$work/$target" $(seed_dirs "$target") > "$work/$target.log" 2>&1; then
     echo "$target: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/$target.log" | grep -o '[0-9]*$') runs, clean"
