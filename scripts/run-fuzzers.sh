@@ -35,6 +35,14 @@ if [ -d "$testdata" ] && [ ! -d "$work/images" ]; then
              -o -iname '*.jpg' -o -iname '*.png' \) -size -300k -print0)
 fi
 
+# A picture may ask for up to 4 GB, and a run-length BMP needs almost no data
+# for one that large. Setting up a large buffer costs the sanitizers time in
+# proportion to its size even when almost nothing is written, so allocations
+# above 64 MB (more than any seed's picture needs) fail here, as they may on
+# any system: the readers' out-of-memory paths get exercised, and the runs
+# stay fast enough that a timeout points at real work.
+export ASAN_OPTIONS="allocator_may_return_null=1:max_allocation_size_mb=64${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+
 run_one() {
   local exe=$1 target
   target=$(basename "$exe")
