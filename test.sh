@@ -23,7 +23,9 @@ if [ -x bench/smoke.sh ]; then
 fi
 
 echo "== sanitizer build"
-CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# -O1 with line tables: quicker to build, still fast enough to fuzz, stack traces keep lines.
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Sanitize \
+  -DCMAKE_C_FLAGS_SANITIZE="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_SANITIZE="-O1 -gline-tables-only" \
   -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON >/dev/null
 cmake --build build-asan -j "$JOBS"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
