@@ -1,5 +1,6 @@
 #include "platform/d3d8/texture.h"
 
+#include <cstdint>
 #include <new>
 
 #include "platform/d3d8/device.h"
@@ -119,6 +120,12 @@ bool Texture::AnyLevelLocked() const {
 namespace d3dsw {
 
 const uint32_t* Texture::SampleLevel(UINT level) {
+    // A8R8G8B8 memory already is what the sampler reads: no decoded copy to
+    // keep current (the text tiles are rewritten every frame).
+    const SurfaceMemory& stored = Level(level);
+    if (stored.format == D3DFMT_A8R8G8B8 && stored.level.pitch == size_t(stored.level.width) * 4 &&
+        reinterpret_cast<uintptr_t>(stored.bits) % alignof(uint32_t) == 0)
+        return reinterpret_cast<const uint32_t*>(stored.bits);
     std::vector<uint32_t>& texels = decoded_[level];
     if (decodedVersion_[level] != version_) {
         const SurfaceMemory& memory = Level(level);
