@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gfxlib/common.h"
+#include "gfxlib/pixel/codec_arithmetic.h"
 #include "gfxlib/pixel/fused_conversion.h"
 #include "gfxlib/pixel/row_buffer.h"
 #include "gfxlib/pixel/table_conversion.h"
@@ -37,10 +38,6 @@ bool SamePalette(const PixelCodec& a, const PixelCodec& b) {
         if (p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a) return false;
     }
     return true;
-}
-
-BYTE* RowAddress(const PixelCodec& codec, DWORD y, DWORD z) {
-    return codec.data + ptrdiff_t(y) * codec.rowPitch + ptrdiff_t(z) * codec.slicePitch;
 }
 
 DWORD BlockBytes(D3DFORMAT format) {
